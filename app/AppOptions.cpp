@@ -1,0 +1,20 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+int ParseAppOptions(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Fletchway: an archer runner"};
+    cli.add_flag("--headless", out.headless, "Run without a window, at a fixed frame time of 1/60 s");
+    cli.add_option("--frames", out.frames, "Stop after this many frames (0: run until the game quits)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", out.seed, "Seed of the random generator");
+    cli.add_option("--data-dir", out.dataDir, "Persistent data directory (default: the user's data dir)");
+    cli.add_option("--log", out.logFile, "Also write the debug log to this file");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    out.seedGiven = cli.count("--seed") > 0;
+    return -1;
+}

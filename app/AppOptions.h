@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    /// Frames to run; 0 runs until the game quits (or the window closes).
+    int frames = 0;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string logFile;
+};
+
+/// Parses argv. Returns the process exit code to stop with (0 for --help,
+/// 2 for bad arguments, with the message already printed), or -1 to run.
+int ParseAppOptions(int argc, char** argv, AppOptions& out);

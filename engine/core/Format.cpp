@@ -1,0 +1,67 @@
+#include "engine/core/Format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Shortest decimal text that reads back to the same value. snprintf keeps
+// this identical on every toolchain (the web library lacks float to_chars).
+template <class T>
+std::string Shortest(T v, int maxDigits) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    char buf[64];
+    for (int p = 1; p <= maxDigits; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(v));
+        T back = static_cast<T>(std::strtod(buf, nullptr));
+        if (back == v) break;
+    }
+    return buf;
+}
+
+}  // namespace
+
+std::string ToText(float v) { return Shortest(v, 9); }
+std::string ToText(double v) { return Shortest(v, 17); }
+
+std::string FormatList(std::string_view format, const std::string* args, size_t count) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
+            out += '{';
+            ++i;
+            continue;
+        }
+        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
+            out += '}';
+            ++i;
+            continue;
+        }
+        if (c == '{') {
+            size_t close = format.find('}', i);
+            if (close != std::string_view::npos && close > i + 1) {
+                size_t index = 0;
+                bool digits = true;
+                for (size_t k = i + 1; k < close; ++k) {
+                    if (format[k] < '0' || format[k] > '9') {
+                        digits = false;
+                        break;
+                    }
+                    index = index * 10 + static_cast<size_t>(format[k] - '0');
+                }
+                if (digits && index < count) {
+                    out += args[index];
+                    i = close;
+                    continue;
+                }
+            }
+        }
+        out += c;
+    }
+    return out;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/coroutine/Coroutine.h"
+#include "engine/scene/Component.h"
+
+class Collider;
+struct Collision;
+
+/// A component with an enabled switch and the engine's hooks, called in
+/// this order: Awake (once, when its object is first active), OnEnable,
+/// Start (once, before its first Update), then each frame FixedUpdate (per
+/// physics step), Update, timed sequences, LateUpdate. OnDisable when it or
+/// its object stops being active, OnDestroy when destroyed (if it woke).
+class Behaviour : public Component {
+public:
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    /// Enabled and its object active in the hierarchy of a scene.
+    bool isActiveAndEnabled() const { return _live; }
+
+    /// Runs the sequence at once up to its first wait, then on later frames.
+    /// Fails with a log line when the object is not active.
+    CoroutineHandle StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { _hooks &= ~kHookFixedUpdate; }
+    virtual void Update() { _hooks &= ~kHookUpdate; }
+    virtual void LateUpdate() { _hooks &= ~kHookLateUpdate; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks, called after a physics step.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnCollisionEnter(Collision& collision) {}
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    friend class CoroutineScheduler;
+
+    // A hook that is not overridden clears its bit on its first call, so the
+    // frame loop stops calling it.
+    static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
+
+    /// Brings hooks in line with the object's state: Awake when first
+    /// active, OnEnable/OnDisable when becoming live or not.
+    void SyncState();
+
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _live = false;
+    bool _startQueued = false;
+    bool _tearingDown = false;
+    uint8_t _hooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
+    int _liveIndex = -1;  // slot in the scene's list of live behaviours
+    std::vector<uint64_t> _coroutineIds;
+};

@@ -1,0 +1,140 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+class Scene;
+class Transform;
+class Behaviour;
+
+/// An object of the scene: name, layer, active flag, a Transform and its
+/// components. Children are owned by their parent; roots by the scene (or,
+/// for template objects outside any scene, by whoever made them).
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    /// A new active object in parent's scene, or else the current scene (a
+    /// dormant holder when there is none), under parent when given (local
+    /// placement zero).
+    static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+
+    std::string name;
+    /// Physics layer index (see LayerMask for names).
+    int layer = 0;
+
+    Transform* transform() const { return _transform; }
+    Scene* scene() const { return _scene; }
+
+    void SetActive(bool value);
+    bool activeSelf() const { return _activeSelf; }
+    /// Active itself and every parent active.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+
+    /// Adds a component of type T; on an active object in a scene its Awake
+    /// and OnEnable run before this returns.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    /// Adds an already made component (reflection and copying use this).
+    Component* AttachComponent(std::unique_ptr<Component> component);
+
+    /// First component of type T (or derived), or null.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (!c->IsDestroyRequested())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (!c->IsDestroyRequested())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    /// This object first, then its descendants depth-first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// This object first, then its parents.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    friend class Object;
+    friend class Behaviour;
+
+    GameObject(Scene* scene, std::string name);
+
+    /// Recomputes activeInHierarchy below (and including) this object and
+    /// syncs the behaviours whose state changed.
+    void RefreshActive();
+    void SetSceneRecursive(Scene* scene);
+    /// Calls visit on every component of this object and its descendants
+    /// (depth-first); stops when visit returns false.
+    bool VisitSubtree(bool includeInactive, const std::function<bool(Component*)>& visit) const;
+    bool VisitParents(const std::function<bool(Component*)>& visit) const;
+
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _tearingDown = false;  // being destroyed: hooks see it as inactive
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    VisitSubtree(includeInactive, [&](Component* c) {
+        found = dynamic_cast<T*>(c);
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    VisitSubtree(includeInactive, [&](Component* c) {
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    T* found = nullptr;
+    VisitParents([&](Component* c) {
+        found = dynamic_cast<T*>(c);
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : nullptr;
+}

@@ -1,0 +1,256 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Behaviour.h"
+
+namespace {
+
+Scene* g_current = nullptr;
+
+// Fixed steps run when the accumulator is within this of a full step, so
+// that 1/60 s frames give exactly one step each.
+constexpr double kStepTolerance = 1e-6;
+
+}  // namespace
+
+Scene::Scene(Kind kind) : _kind(kind) {
+    if (kind == Kind::Live) {
+        g_current = this;
+        Time::Reset();
+        Input::Reset();
+    }
+}
+
+Scene::~Scene() {
+    _tearingDown = true;
+    // Roots go in reverse order; each takes its subtree with it.
+    while (!_roots.empty()) TearDown(_roots.back());
+    _systems.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+
+Scene* Scene::Detached() {
+    static Scene detached(Kind::Dormant);
+    return &detached;
+}
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
+    if (parent && parent->gameObject()->scene() != this) {
+        Debug::Log(Format("CreateGameObject: parent '{0}' belongs to another scene", parent->name()));
+        parent = nullptr;
+    }
+    auto* go = new GameObject(this, name);
+    go->transform()->Link(parent, -1);
+    go->_activeInHierarchy = !parent || parent->gameObject()->activeInHierarchy();
+    return go;
+}
+
+void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) {
+    if (!root) return;
+    Transform* t = root->transform();
+    if (parent && parent->gameObject()->scene() != this) parent = nullptr;
+    if (t->parent() == nullptr && root->scene() == this && !parent) return;
+    Vector3 wp = t->position();
+    Quaternion wr = t->rotation();
+    t->Unlink();
+    root->SetSceneRecursive(this);
+    t->Link(parent, -1);
+    if (worldPositionStays && parent) {
+        t->_localPosition = parent->InverseTransformPoint(wp);
+        t->_localRotation = Quaternion::Inverse(parent->rotation()) * wr;
+        t->_dirty = false;
+        t->MarkDirty();
+    }
+    root->RefreshActive();
+}
+
+void Scene::AddLive(Behaviour* b) {
+    b->_liveIndex = static_cast<int>(_live.size());
+    _live.push_back(b);
+    ++_liveCount;
+}
+
+void Scene::RemoveLive(Behaviour* b) {
+    if (b->_liveIndex >= 0 && static_cast<size_t>(b->_liveIndex) < _live.size() && _live[b->_liveIndex] == b) {
+        _live[b->_liveIndex] = nullptr;
+        _liveHasHoles = true;
+        --_liveCount;
+    }
+    b->_liveIndex = -1;
+}
+
+void Scene::CompactLive() {
+    if (!_liveHasHoles) return;
+    size_t w = 0;
+    for (size_t r = 0; r < _live.size(); ++r) {
+        if (Behaviour* b = _live[r]) {
+            b->_liveIndex = static_cast<int>(w);
+            _live[w++] = b;
+        }
+    }
+    _live.resize(w);
+    _liveHasHoles = false;
+}
+
+void Scene::QueueStart(Behaviour* b) {
+    b->_startQueued = true;
+    _startQueue.push_back(b->GetInstanceID());
+}
+
+void Scene::RunStarts() {
+    // A Start may create objects whose Start then runs in the same pass.
+    while (!_startQueue.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(_startQueue);
+        for (ObjectId id : batch) {
+            auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id));
+            if (!b) continue;
+            b->_startQueued = false;
+            if (!b->_live || b->_started) continue;  // queued again when enabled
+            b->_started = true;
+            b->Start();
+        }
+    }
+}
+
+void Scene::Step(float unscaledDeltaTime) {
+    if (!IsLive()) return;
+    g_current = this;
+    Input::BeginFrame();
+
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = unscaledDeltaTime;
+    Time::unscaledTimeAsDouble += unscaledDeltaTime;
+    Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+    float scaled = std::min(unscaledDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
+    Time::deltaTime = scaled;
+    Time::timeAsDouble += scaled;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+
+    RunStarts();
+
+    _fixedAccumulator += scaled;
+    const double fixed = Time::fixedDeltaTime;
+    if (fixed > 0.0) {
+        while (_fixedAccumulator + kStepTolerance >= fixed) {
+            _fixedAccumulator -= fixed;
+            Time::deltaTime = Time::fixedDeltaTime;
+            Time::inFixedTimeStep = true;
+            for (size_t i = 0; i < _live.size(); ++i) {
+                Behaviour* b = _live[i];
+                if (b && b->_started && (b->_hooks & Behaviour::kHookFixedUpdate)) b->FixedUpdate();
+            }
+            for (auto& s : _systems) s->FixedStep(Time::fixedDeltaTime);
+            Time::inFixedTimeStep = false;
+        }
+        if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
+    }
+    Time::deltaTime = scaled;
+
+    for (size_t i = 0; i < _live.size(); ++i) {
+        Behaviour* b = _live[i];
+        if (b && b->_started && (b->_hooks & Behaviour::kHookUpdate)) b->Update();
+    }
+    _coroutines.ResumeAll();
+    for (size_t i = 0; i < _live.size(); ++i) {
+        Behaviour* b = _live[i];
+        if (b && b->_started && (b->_hooks & Behaviour::kHookLateUpdate)) b->LateUpdate();
+    }
+    for (auto& s : _systems) s->EndOfFrame();
+
+    ProcessDestroys();
+    CompactLive();
+}
+
+void Scene::QueueDestroy(Object* object, float delay) {
+    if (delay > 0.0f) {
+        _delayedDestroys.push_back({object->GetInstanceID(), Time::timeAsDouble + delay});
+        return;
+    }
+    if (object->_destroyRequested) return;
+    object->_destroyRequested = true;
+    _destroyQueue.push_back(object->GetInstanceID());
+}
+
+void Scene::ProcessDestroys() {
+    if (!_delayedDestroys.empty()) {
+        std::vector<Delayed> keep;
+        for (const Delayed& d : _delayedDestroys) {
+            if (d.time <= Time::timeAsDouble + 1e-5) {
+                if (Object* o = ObjectTable::Resolve(d.id)) QueueDestroy(o, 0.0f);
+            } else {
+                keep.push_back(d);
+            }
+        }
+        _delayedDestroys.swap(keep);
+    }
+    // OnDestroy may destroy more; those go in the same frame.
+    while (!_destroyQueue.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(_destroyQueue);
+        for (ObjectId id : batch) {
+            Object* o = ObjectTable::Resolve(id);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                TearDown(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                TearDown(c);
+        }
+    }
+}
+
+void Scene::TearDown(GameObject* root) {
+    // Mark the subtree, let every live behaviour see OnDisable, then every
+    // behaviour that woke see OnDestroy, then free it all.
+    std::vector<GameObject*> all;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->_tearingDown = true;
+        go->_destroyRequested = true;
+        all.push_back(go);
+        for (Transform* kid : go->transform()->children()) stack.push_back(kid->gameObject());
+    }
+    std::vector<ObjectId> behaviours;
+    for (GameObject* go : all)
+        for (auto& c : go->components())
+            if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->GetInstanceID());
+    ObjectId rootId = root->GetInstanceID();
+    for (ObjectId id : behaviours)
+        if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id))) b->SyncState();
+    for (ObjectId id : behaviours)
+        if (auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id)))
+            if (b->_awoken) {
+                b->_awoken = false;
+                b->OnDestroy();
+            }
+    if (!ObjectTable::Resolve(rootId)) return;  // a hook destroyed it already
+    root->transform()->Unlink();
+    delete root;
+}
+
+void Scene::TearDown(Component* component) {
+    GameObject* go = component->gameObject();
+    if (component == go->transform()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        ObjectId id = b->GetInstanceID();
+        b->_tearingDown = true;
+        b->SyncState();
+        if (!ObjectTable::Resolve(id)) return;
+        if (b->_awoken) {
+            b->_awoken = false;
+            b->OnDestroy();
+        }
+        if (!ObjectTable::Resolve(id)) return;
+    }
+    auto& list = go->_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
+    if (it != list.end()) list.erase(it);
+}

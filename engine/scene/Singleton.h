@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+
+/// The scene singleton accessor: returns the cached instance, or finds the
+/// one T in the current scene when the cache is empty or its object was
+/// destroyed, and caches it.
+template <class T>
+T* FindInstance(Ref<T>& cache) {
+    if (T* t = cache.Get()) return t;
+    Scene* scene = Scene::Current();
+    if (!scene) return nullptr;
+    T* found = scene->FindObjectOfType<T>();
+    cache = found;
+    return found;
+}
