@@ -11,6 +11,9 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;
     std::string logFile;
+    /// Headless frame capture: PNGs of every captureEvery-th frame into captureDir.
+    std::string captureDir;
+    int captureEvery = 1;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/DemoScene.h"
+#include "platform/headless/HeadlessCapture.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
@@ -7,9 +10,14 @@
 int RunHeadless(const AppOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;
     Scene scene(Scene::Kind::Live);
+    if (scene.roots().empty()) BuildDemoScene(scene);
+    HeadlessCapture capture;
+    const bool capturing = !options.captureDir.empty();
+    if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (Application::isQuitting) break;
         scene.Step(kFrameTime);
+        if (capturing) capture.AfterFrame(scene);
     }
     Debug::Log(Format("Headless run ended after {0} frames", Time::frameCount));
     return 0;

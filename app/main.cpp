@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "app/AppOptions.h"
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
@@ -18,8 +19,8 @@ int main(int argc, char** argv) {
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
 
     if (!options.headless) {
-        // The windowed shell is not built yet; run the same loop headless.
-        Debug::Log("No window shell in this build; running headless");
+        if (!options.captureDir.empty()) Debug::Log("--capture works with --headless only; ignored");
+        return RunDesktop(options);
     }
     return RunHeadless(options);
 }

@@ -1,0 +1,208 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+constexpr float kGravity = 9.81f;
+
+ActiveList<ParticleSystem>& Systems() {
+    static ActiveList<ParticleSystem> list;
+    return list;
+}
+}  // namespace
+
+float MinMaxFloat::Pick() const { return min == max ? min : Random::Range(min, max); }
+
+Color MinMaxColor::Pick() const { return min == max ? min : Color::Lerp(min, max, Random::value()); }
+
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems().items(); }
+
+void ParticleSystem::OnEnable() {
+    Systems().Add(this, _activeSlot);
+    // A child of a system plays when the parent plays; playing it here too
+    // would only restart it once more in the same frame.
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Systems().Remove(this, _activeSlot);
+    // An effect taken out of the world and put back later starts fresh.
+    _particles.clear();
+    _playing = _emitting = _armed = false;
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Children() const {
+    std::vector<ParticleSystem*> out;
+    if (!gameObject()) return out;
+    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+        if (ps != this) out.push_back(ps);
+    return out;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    _particles.clear();
+    _time = 0.0f;
+    _delayLeft = std::max(0.0f, startDelay);
+    _rateCarry = 0.0f;
+    _playing = _emitting = true;
+    _armed = true;
+    // bursts at time 0 come out at once, so a one-frame effect is visible
+    if (_delayLeft <= 0.0f) EmitDue(-1.0f, 0.0f);
+    if (withChildren)
+        for (ParticleSystem* c : Children()) c->Play(false);
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    _emitting = false;
+    _playing = false;
+    if (clear) _particles.clear();
+    if (withChildren)
+        for (ParticleSystem* c : Children()) c->Stop(false, clear);
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    _particles.clear();
+    if (withChildren)
+        for (ParticleSystem* c : Children()) c->Clear(false);
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (_playing || !_particles.empty()) return true;
+    if (withChildren)
+        for (ParticleSystem* c : Children())
+            if (c->isActiveAndEnabled() && c->IsAlive(false)) return true;
+    return false;
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) EmitOne();
+    if (!_particles.empty()) _armed = true;
+}
+
+void ParticleSystem::EmitOne() {
+    if (static_cast<int>(_particles.size()) >= std::max(0, maxParticles)) return;
+    Vector3 dir, pos;
+    switch (shape) {
+        case ParticleShape::Cone: {
+            Vector2 disc = Random::insideUnitCircle();
+            float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+            pos = Vector3(disc.x * shapeRadius, 0.0f, disc.y * shapeRadius);
+            dir = Vector3(disc.x * spread, 1.0f, disc.y * spread).normalized();
+            break;
+        }
+        case ParticleShape::Sphere:
+        case ParticleShape::Hemisphere: {
+            dir = Random::onUnitSphere();
+            if (shape == ParticleShape::Hemisphere) dir.y = std::fabs(dir.y);
+            pos = dir * (shapeRadius * Random::value());
+            break;
+        }
+    }
+    Particle p;
+    p.velocity = dir * startSpeed.Pick();
+    p.position = pos;
+    if (simulationSpace == ParticleSimulationSpace::World && transform()) {
+        p.position = transform()->TransformPoint(pos);
+        p.velocity = transform()->TransformDirection(p.velocity);
+    }
+    p.lifetime = std::max(1e-3f, startLifetime.Pick());
+    p.startSize = std::max(0.0f, startSize.Pick());
+    p.startColor = startColor.Pick();
+    _particles.push_back(p);
+}
+
+void ParticleSystem::EmitDue(float from, float to) {
+    // bursts whose moment lies in (from, to]
+    for (const ParticleBurst& b : bursts) {
+        int cycles = std::max(1, b.cycles);
+        for (int k = 0; k < cycles; ++k) {
+            float at = b.time + k * std::max(0.0f, b.interval);
+            if (at > from && at <= to && at <= duration + 1e-6f) Emit(std::max(0, b.count));
+        }
+    }
+    if (to > from && rateOverTime > 0.0f) {
+        float span = std::max(0.0f, to - std::max(from, 0.0f));
+        _rateCarry += rateOverTime * span;
+        int n = static_cast<int>(_rateCarry);
+        _rateCarry -= n;
+        Emit(n);
+    }
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0.0f) dt = 0.0f;
+    // age and move what is alive
+    Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
+    if (simulationSpace == ParticleSimulationSpace::Local && transform())
+        gravity = transform()->InverseTransformDirection(gravity);
+    for (Particle& p : _particles) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     _particles.end());
+
+    // then emit what this frame is due
+    if (_playing && _emitting) {
+        float left = dt;
+        if (_delayLeft > 0.0f) {
+            float used = std::min(_delayLeft, left);
+            _delayLeft -= used;
+            left -= used;
+            if (_delayLeft <= 0.0f) EmitDue(-1.0f, 0.0f);
+        }
+        float cycle = std::max(1e-3f, duration);
+        while (left > 0.0f && _emitting) {
+            float step = std::min(left, cycle - _time);
+            EmitDue(_time, _time + step);
+            _time += step;
+            left -= step;
+            if (_time >= cycle - 1e-6f) {
+                if (looping) {
+                    _time = 0.0f;
+                    EmitDue(-1.0f, 0.0f);
+                } else {
+                    _time = cycle;
+                    _emitting = false;
+                }
+            }
+        }
+    }
+    if (!_emitting && _particles.empty()) _playing = false;
+    FinishIfDone();
+}
+
+void ParticleSystem::FinishIfDone() {
+    if (!_armed || stopAction == ParticleStopAction::None || IsAlive(true)) return;
+    _armed = false;
+    GameObject* go = gameObject();
+    if (!go) return;
+    if (stopAction == ParticleStopAction::Disable) go->SetActive(false);
+    else Object::Destroy(go);
+}
+
+Vector3 ParticleSystem::ParticleWorldPosition(const Particle& p) const {
+    if (simulationSpace == ParticleSimulationSpace::World || !transform()) return p.position;
+    return transform()->TransformPoint(p.position);
+}
+
+Color ParticleSystem::ParticleColor(const Particle& p) const {
+    if (!colorOverLifetimeEnabled) return p.startColor;
+    return p.startColor * colorOverLifetime.Evaluate(p.age / p.lifetime);
+}
+
+float ParticleSystem::ParticleSize(const Particle& p) const {
+    if (!sizeOverLifetimeEnabled) return p.startSize;
+    return p.startSize * std::max(0.0f, sizeOverLifetime.Evaluate(p.age / p.lifetime));
+}

@@ -1,0 +1,88 @@
+#include "engine/rendering/Camera.h"
+
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/math/Mathf.h"
+#include "engine/rendering/Screen.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+ActiveList<Camera>& Cameras() {
+    static ActiveList<Camera> list;
+    return list;
+}
+uint64_t g_enableCounter = 0;
+}  // namespace
+
+void Camera::OnEnable() {
+    _enableOrder = ++g_enableCounter;
+    Cameras().Add(this, _activeSlot);
+}
+
+void Camera::OnDisable() { Cameras().Remove(this, _activeSlot); }
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : Cameras().items()) {
+        if (!best || c->depth < best->depth || (c->depth == best->depth && c->_enableOrder < best->_enableOrder))
+            best = c;
+    }
+    return best;
+}
+
+float Camera::aspect() const { return Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 1.0f; }
+
+Matrix4x4 Camera::projectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+Matrix4x4 Camera::ProjectionMatrix(float aspectRatio) const {
+    float n = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
+    float f = farClipPlane > n + 1e-3f ? farClipPlane : n + 1e-3f;
+    float fov = Mathf::Clamp(fieldOfView, 1.0f, 179.0f);
+    float t = 1.0f / std::tan(fov * Mathf::Deg2Rad * 0.5f);
+    float a = aspectRatio > 1e-6f ? aspectRatio : 1.0f;
+    Matrix4x4 p;
+    for (float& v : p.m) v = 0.0f;
+    p.at(0, 0) = t / a;
+    p.at(1, 1) = t;
+    p.at(2, 2) = (f + n) / (f - n);
+    p.at(2, 3) = -2.0f * f * n / (f - n);
+    p.at(3, 2) = 1.0f;  // w = camera-space z (forward)
+    return p;
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    return Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one()).inverse();
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    Vector3 v = worldToCameraMatrix().MultiplyPoint(world);
+    Matrix4x4 p = projectionMatrix();
+    float w = v.z;
+    if (std::fabs(w) < 1e-6f) w = 1e-6f;
+    float nx = p.at(0, 0) * v.x / w, ny = p.at(1, 1) * v.y / w;
+    return {(nx * 0.5f + 0.5f) * Screen::width, (ny * 0.5f + 0.5f) * Screen::height, v.z};
+}
+
+Vector3 Camera::ScreenPointToDirection(Vector2 screen) const {
+    Matrix4x4 p = projectionMatrix();
+    float nx = Screen::width > 0 ? screen.x / Screen::width * 2.0f - 1.0f : 0.0f;
+    float ny = Screen::height > 0 ? screen.y / Screen::height * 2.0f - 1.0f : 0.0f;
+    Vector3 local(nx / p.at(0, 0), ny / p.at(1, 1), 1.0f);
+    return transform()->TransformDirection(local).normalized();
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    Matrix4x4 p = projectionMatrix();
+    float nx = Screen::width > 0 ? screen.x / Screen::width * 2.0f - 1.0f : 0.0f;
+    float ny = Screen::height > 0 ? screen.y / Screen::height * 2.0f - 1.0f : 0.0f;
+    Vector3 local(nx / p.at(0, 0) * screen.z, ny / p.at(1, 1) * screen.z, screen.z);
+    return transform()->position() + transform()->TransformDirection(local);
+}
+
+void Camera::SyncAudioListener() {
+    if (Camera* c = main()) {
+        Transform* t = c->transform();
+        Audio::SetListener(t->position(), t->forward(), t->up());
+    }
+}

@@ -1,0 +1,18 @@
+#include "engine/rendering/Light.h"
+
+namespace {
+ActiveList<Light>& Lights() {
+    static ActiveList<Light> list;
+    return list;
+}
+}  // namespace
+
+void Light::OnEnable() { Lights().Add(this, _activeSlot); }
+void Light::OnDisable() { Lights().Remove(this, _activeSlot); }
+
+Light* Light::main() {
+    Light* best = nullptr;
+    for (Light* l : Lights().items())
+        if (!best || l->intensity > best->intensity) best = l;
+    return best;
+}

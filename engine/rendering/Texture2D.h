@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/ResourceId.h"
+#include "engine/math/Color.h"
+
+/// An RGBA8 image in memory (rows bottom to top, as GL reads them). The
+/// renderer uploads it on first use and again when version changes.
+class Texture2D {
+public:
+    Texture2D() = default;
+    Texture2D(std::string name, int width, int height);
+
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4
+    /// Smooth (linear) or blocky (nearest) sampling.
+    bool filterLinear = true;
+
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    /// Call after editing pixels so the renderer uploads them again.
+    void Apply() { ++version; }
+
+    /// Shared 1×1 white (for untextured quads).
+    static std::shared_ptr<Texture2D> White();
+    /// Shared round spot, opaque in the middle and fading to the rim
+    /// (default particle and blob-shadow shape).
+    static std::shared_ptr<Texture2D> SoftCircle();
+
+    uint32_t version = 1;
+    /// Key of the renderer's copy.
+    ResourceId id;
+};

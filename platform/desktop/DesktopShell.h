@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+
+class Scene;
+
+/// The desktop window: GLFW with a GLES 3 context, mouse as the primary
+/// pointer, keyboard keys, vsync and a frame-rate cap, F12 screenshots.
+struct DesktopSettings {
+    /// Window size in screen units (the framebuffer may be larger on
+    /// high-DPI screens).
+    int width = 390;
+    int height = 844;
+    std::string title = "Fletchway";
+    /// Frames to run; 0 until the window closes or the game quits.
+    int frames = 0;
+    /// Where F12 screenshots go.
+    std::string screenshotDir = ".";
+    /// Called once the window and its GL context are up (e.g. to open sound).
+    std::function<void()> onOpen;
+};
+
+struct DesktopShell {
+    /// Runs scene in a window until it closes; returns the exit code (1
+    /// with a clear log line when no window can be opened, e.g. without a
+    /// display).
+    static int Run(Scene& scene, const DesktopSettings& settings);
+};

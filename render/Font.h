@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/rendering/Texture2D.h"
+
+/// A TrueType font baked once into a texture atlas (Latin-1 and common
+/// punctuation), drawn at any pixel size by scaling.
+class Font {
+public:
+    struct Glyph {
+        int codepoint = 0;
+        // atlas rectangle in texture coordinates
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        // quad relative to the pen on the baseline, in baked pixels (y up)
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float advance = 0;
+    };
+
+    /// Loads and bakes a .ttf; null with a log line when it cannot.
+    static std::shared_ptr<Font> Load(const std::string& path, float bakePixelHeight = 48.0f);
+    /// DejaVu Sans (or Bold), found next to the program's assets, in the
+    /// directory set below, or among the system fonts. Loaded once; null
+    /// with a log line when no copy is found.
+    static std::shared_ptr<Font> Default(bool bold = false);
+    /// A directory searched first by Default (the build's assets/fonts).
+    static void SetSearchDirectory(const std::string& dir);
+
+    /// Width in pixels of the widest line of text at pixelSize.
+    float MeasureWidth(std::string_view text, float pixelSize) const;
+    /// Baseline-to-baseline distance at pixelSize.
+    float LineHeight(float pixelSize) const { return pixelSize * _lineGap; }
+    /// Height above the baseline of capitals and of descenders below it.
+    float Ascent(float pixelSize) const { return pixelSize * _ascent; }
+    float Descent(float pixelSize) const { return pixelSize * _descent; }
+
+    /// The glyph of a codepoint ('?' for ones the atlas lacks).
+    const Glyph& GetGlyph(int codepoint) const;
+    float bakePixelHeight() const { return _bakeSize; }
+    const Texture2D& atlas() const { return *_atlas; }
+    const std::string& path() const { return _path; }
+
+    /// Next codepoint of UTF-8 text at i (advancing i); bad bytes give U+FFFD.
+    static int NextCodepoint(std::string_view text, size_t& i);
+
+private:
+    std::string _path;
+    float _bakeSize = 48.0f;
+    float _ascent = 0.76f, _descent = 0.24f, _lineGap = 1.17f;  // in units of the pixel size
+    std::shared_ptr<Texture2D> _atlas;
+    std::vector<Glyph> _glyphs;  // sorted by codepoint
+    Glyph _missing;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+/// What the last frame cost the GPU side: read by benchmarks and the debug
+/// overlay.
+struct FrameStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    /// Objects drawn through instanced batches (meshes, quads, particles).
+    int instances = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int sprites = 0;
+    int shadows = 0;
+    /// 2D quads and text glyphs of the overlay.
+    int overlayQuads = 0;
+};

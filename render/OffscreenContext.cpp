@@ -1,0 +1,98 @@
+#include "render/OffscreenContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include "engine/core/Debug.h"
+#include "render/Renderer.h"
+
+#ifndef EGL_PLATFORM_SURFACELESS_MESA
+#define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
+#endif
+
+OffscreenContext::~OffscreenContext() { Destroy(); }
+
+void OffscreenContext::Destroy() {
+    EGLDisplay dpy = static_cast<EGLDisplay>(_display);
+    if (_context && dpy) {
+        eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(_context));
+        if (_fbo) glDeleteFramebuffers(1, &_fbo);
+        if (_color) glDeleteRenderbuffers(1, &_color);
+        if (_depth) glDeleteRenderbuffers(1, &_depth);
+        eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(dpy, static_cast<EGLContext>(_context));
+    }
+    if (dpy) eglTerminate(dpy);
+    _fbo = _color = _depth = 0;
+    _context = nullptr;
+    _display = nullptr;
+}
+
+bool OffscreenContext::Create(int width, int height) {
+    Destroy();
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        Debug::Log(Format("Offscreen target {0}x{1} refused: size out of range", width, height));
+        return false;
+    }
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) {
+        Debug::Log("Offscreen rendering unavailable: EGL has no eglGetPlatformDisplayEXT");
+        return false;
+    }
+    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
+        Debug::Log("Offscreen rendering unavailable: no surfaceless EGL display");
+        return false;
+    }
+    _display = dpy;
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
+        Debug::Log("Offscreen rendering unavailable: no GLES 3 configuration");
+        Destroy();
+        return false;
+    }
+    eglBindAPI(EGL_OPENGL_ES_API);
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
+    if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
+        Debug::Log("Offscreen rendering unavailable: cannot make a GLES 3 context current");
+        if (ctx != EGL_NO_CONTEXT) eglDestroyContext(dpy, ctx);
+        Destroy();
+        return false;
+    }
+    _context = ctx;
+    _width = width;
+    _height = height;
+    glGenRenderbuffers(1, &_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, _color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::Log("Offscreen rendering unavailable: framebuffer incomplete");
+        Destroy();
+        return false;
+    }
+    glViewport(0, 0, width, height);
+    return true;
+}
+
+void OffscreenContext::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glViewport(0, 0, _width, _height);
+}
+
+void OffscreenContext::ReadPixels(std::vector<uint8_t>& out) const {
+    Bind();
+    glFinish();
+    Renderer::ReadPixels(_width, _height, out);
+}

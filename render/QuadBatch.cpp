@@ -1,0 +1,210 @@
+#include "render/QuadBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/rendering/Texture2D.h"
+#include "render/Font.h"
+#include "render/GpuCache.h"
+
+namespace {
+const char* kVS = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kFS = R"(#version 300 es
+precision mediump float;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUV) * vColor; }
+)";
+}  // namespace
+
+QuadBatch::~QuadBatch() {
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+}
+
+bool QuadBatch::Init(GpuCache* cache) {
+    _cache = cache;
+    if (!_shader.Build("overlay", kVS, kFS)) return false;
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    return true;
+}
+
+void QuadBatch::BeginRun(const Texture2D* texture) {
+    if (_runs.empty() || _runs.back().texture != texture) _runs.push_back({texture, _indices.size(), 0});
+}
+
+void QuadBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture) {
+    BeginRun(texture);
+    uint32_t base = static_cast<uint32_t>(_vertices.size());
+    _vertices.push_back(a);
+    _vertices.push_back(b);
+    _vertices.push_back(c);
+    _indices.insert(_indices.end(), {base, base + 1, base + 2});
+    _runs.back().indexCount += 3;
+}
+
+void QuadBatch::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Texture2D* texture, Color color) {
+    if (color.a <= 0.0f) return;
+    BeginRun(texture);
+    uint32_t base = static_cast<uint32_t>(_vertices.size());
+    for (int i = 0; i < 4; ++i)
+        _vertices.push_back({corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+    _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    _runs.back().indexCount += 6;
+    ++_quads;
+}
+
+void QuadBatch::DrawRect(ScreenRect r, Color color) { DrawImage(r, nullptr, color); }
+
+void QuadBatch::DrawImage(ScreenRect r, const Texture2D* texture, Color color, float u0, float v0, float u1,
+                          float v1) {
+    const Vector2 c[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    const Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    DrawQuad(c, uv, texture, color);
+}
+
+void QuadBatch::DrawImageFilled(ScreenRect r, const Texture2D* texture, Color color, float fill, FillMethod method) {
+    fill = Mathf::Clamp01(fill);
+    if (fill <= 0.0f) return;
+    switch (method) {
+        case FillMethod::Horizontal:
+            DrawImage({r.x, r.y, r.width * fill, r.height}, texture, color, 0.0f, 0.0f, fill, 1.0f);
+            return;
+        case FillMethod::Vertical:
+            DrawImage({r.x, r.y, r.width, r.height * fill}, texture, color, 0.0f, 0.0f, 1.0f, fill);
+            return;
+        case FillMethod::Radial360: {
+            if (color.a <= 0.0f) return;
+            // a fan from the centre, clockwise from twelve o'clock, in
+            // segments short enough that the rim stays on the rectangle
+            const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+            auto at = [&](float turn) {
+                float a = turn * 2.0f * Mathf::PI;
+                float dx = std::sin(a), dy = std::cos(a);
+                float k = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // out to the square's edge
+                float u = 0.5f + 0.5f * dx * k, v = 0.5f + 0.5f * dy * k;
+                return Vertex{r.x + u * r.width, r.y + v * r.height, u, v, color.r, color.g, color.b, color.a};
+            };
+            const Vertex centre{cx, cy, 0.5f, 0.5f, color.r, color.g, color.b, color.a};
+            // split at every eighth so each triangle stays within one edge of the square
+            float t = 0.0f;
+            while (t < fill - 1e-6f) {
+                float next = std::min(fill, std::floor(t * 8.0f + 1.0f + 1e-6f) / 8.0f);
+                Triangle(centre, at(t), at(next), texture);
+                t = next;
+            }
+            ++_quads;
+            return;
+        }
+    }
+}
+
+void QuadBatch::DrawText(const Font& font, std::string_view text, ScreenRect rect, float pixelSize, Color color,
+                         TextAlignment alignment) {
+    if (text.empty() || pixelSize <= 0.0f || color.a <= 0.0f) return;
+    const float s = pixelSize / font.bakePixelHeight();
+    // split into lines
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == '\n') {
+            lines.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    const float lineH = font.LineHeight(pixelSize);
+    const float blockH = font.Ascent(pixelSize) + font.Descent(pixelSize) + lineH * (lines.size() - 1);
+    const int a = static_cast<int>(alignment);
+    const int row = a / 3, col = a % 3;  // row 0 upper, 1 middle, 2 lower
+    float top;
+    if (row == 0) top = rect.y + rect.height;
+    else if (row == 1) top = rect.y + (rect.height + blockH) * 0.5f;
+    else top = rect.y + blockH;
+    float baseline = top - font.Ascent(pixelSize);
+    const Texture2D* atlas = &font.atlas();
+    for (std::string_view line : lines) {
+        float w = font.MeasureWidth(line, pixelSize);
+        float pen = col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w);
+        // whole pixels keep small text crisp
+        pen = std::round(pen);
+        float base = std::round(baseline);
+        for (size_t i = 0; i < line.size();) {
+            int cp = Font::NextCodepoint(line, i);
+            const Font::Glyph& g = font.GetGlyph(cp);
+            if (g.x1 > g.x0 && g.y1 > g.y0) {
+                const Vector2 c[4] = {{pen + g.x0 * s, base + g.y0 * s},
+                                      {pen + g.x1 * s, base + g.y0 * s},
+                                      {pen + g.x1 * s, base + g.y1 * s},
+                                      {pen + g.x0 * s, base + g.y1 * s}};
+                const Vector2 uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+                DrawQuad(c, uv, atlas, color);
+            }
+            pen += g.advance * s;
+        }
+        baseline -= lineH;
+    }
+}
+
+void QuadBatch::Flush(int width, int height) {
+    _lastDrawCalls = 0;
+    if (_indices.empty() || width <= 0 || height <= 0 || !_cache) {
+        _vertices.clear();
+        _indices.clear();
+        _runs.clear();
+        _quads = 0;
+        return;
+    }
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    _shader.Use();
+    glUniform2f(_shader.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(_shader.Uniform("uTex"), 0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
+                 _indices.data(), GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Run& run : _runs) {
+        if (run.indexCount == 0) continue;
+        const Texture2D* tex = run.texture ? run.texture : Texture2D::White().get();
+        glBindTexture(GL_TEXTURE_2D, _cache->Get(*tex));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
+        ++_lastDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    _vertices.clear();
+    _indices.clear();
+    _runs.clear();
+    _quads = 0;
+}
