@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(At60Fps, WaitForSecondsFrames,
                                            WaitCase{0.3f, 18}, WaitCase{0.5f, 30}, WaitCase{1.0f, 60},
                                            WaitCase{2.5f, 150}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) {
-                             return "After" + std::to_string(info.param.framesLater) + "Frames";
+                             return "Case" + std::to_string(info.index) + "After" + std::to_string(info.param.framesLater) + "Frames";
                          });
 
 TEST_F(CoroutineTest, WaitForSecondsUsesScaledTime) {
