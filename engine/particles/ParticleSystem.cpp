@@ -130,7 +130,8 @@ void ParticleSystem::EmitDue(float from, float to) {
     if (to > from && rateOverTime > 0.0f) {
         float span = std::max(0.0f, to - std::max(from, 0.0f));
         _rateCarry += rateOverTime * span;
-        int n = static_cast<int>(_rateCarry);
+        // a hair of slack: frame times summed in float fall just short of whole counts
+        int n = static_cast<int>(_rateCarry + 1e-3f);
         _rateCarry -= n;
         Emit(n);
     }
@@ -150,7 +151,7 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                                    [](const Particle& p) { return p.age >= p.lifetime - 1e-5f; }),
                      _particles.end());
 
     // then emit what this frame is due

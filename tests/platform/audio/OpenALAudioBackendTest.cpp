@@ -1,0 +1,50 @@
+#include "platform/audio/OpenALAudioBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSynth.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+class OpenALAudioBackendTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // the silent driver: a working device on machines without sound
+        setenv("ALSOFT_DRIVERS", "null", 0);
+    }
+};
+
+TEST_F(OpenALAudioBackendTest, NullDevicePlaysClipsWithoutErrors) {
+    auto backend = OpenALAudioBackend::Create();
+    ASSERT_NE(backend, nullptr);
+    AudioClip mono = AudioSynth::Tone("mono", 440.0f, 0.2f);
+    AudioClip stereo("stereo", std::vector<int16_t>(2000, 100), 22050, 2);
+    backend->SetListener(Vector3(0, 1, -5), Vector3::forward(), Vector3::up());
+    backend->Play(mono, Vector3(1, 0, 0), 1.0f);
+    backend->Play(stereo, Vector3(0, 0, 3), 2.0f);  // volume is clamped
+    backend->Play(mono, Vector3(-1, 0, 0), 0.5f);   // the same clip again reuses its buffer
+    EXPECT_EQ(backend->playCount(), 3);
+    EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(OpenALAudioBackendTest, UnplayableClipsAreSkippedAndBusySourcesAreReused) {
+    auto backend = OpenALAudioBackend::Create();
+    ASSERT_NE(backend, nullptr);
+    AudioClip empty;
+    AudioClip fiveChannels("odd", std::vector<int16_t>(50, 0), 44100, 5);
+    backend->Play(empty, Vector3(), 1.0f);
+    backend->Play(fiveChannels, Vector3(), 1.0f);
+    EXPECT_EQ(backend->playCount(), 0);
+    // more one-shots than sources: the oldest are cut, nothing fails
+    AudioClip longTone = AudioSynth::Tone("long", 200.0f, 2.0f);
+    for (int i = 0; i < 100; ++i) backend->Play(longTone, Vector3(float(i), 0, 0), 1.0f);
+    EXPECT_EQ(backend->playCount(), 100);
+    EXPECT_LE(backend->PlayingCount(), 24);
+}
+
+}  // namespace
