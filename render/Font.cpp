@@ -80,7 +80,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
     }
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (ttf.size() < 12 || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    // stb_truetype trusts its input: check the header before it reads tables
+    const int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
+    if (offset < 0 || static_cast<size_t>(offset) + 12 > ttf.size() || !stbtt_InitFont(&info, ttf.data(), offset)) {
         Debug::Log(Format("Font {0} not loaded: not a TrueType font", path));
         return nullptr;
     }
