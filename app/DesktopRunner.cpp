@@ -20,6 +20,6 @@ int RunDesktop(const AppOptions& options) {
     };
     int code = DesktopShell::Run(scene, settings);
     Audio::SetBackend(std::move(previous));
-    Debug::Log(Format("Window run ended after {0} frames", Time::frameCount));
+    if (code == 0) Debug::Log(Format("Window run ended after {0} frames", Time::frameCount));
     return code;
 }

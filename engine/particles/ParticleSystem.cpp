@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -26,9 +29,9 @@ const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems().
 
 void ParticleSystem::OnEnable() {
     Systems().Add(this, _activeSlot);
-    // A child of a system plays when the parent plays; playing it here too
-    // would only restart it once more in the same frame.
-    if (playOnAwake) Play(false);
+    // Children play with it (restarting one that already began this frame
+    // changes nothing).
+    if (playOnAwake) Play(true);
 }
 
 void ParticleSystem::OnDisable() {
@@ -206,4 +209,58 @@ Color ParticleSystem::ParticleColor(const Particle& p) const {
 float ParticleSystem::ParticleSize(const Particle& p) const {
     if (!sizeOverLifetimeEnabled) return p.startSize;
     return p.startSize * std::max(0.0f, sizeOverLifetime.Evaluate(p.age / p.lifetime));
+}
+
+FW_REFLECT(MinMaxFloat) { type.Field("min", &MinMaxFloat::min).Field("max", &MinMaxFloat::max); }
+FW_REFLECT(MinMaxColor) { type.Field("min", &MinMaxColor::min).Field("max", &MinMaxColor::max); }
+FW_REFLECT(ParticleBurst) {
+    type.Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count)
+        .Field("cycles", &ParticleBurst::cycles)
+        .Field("interval", &ParticleBurst::interval);
+}
+FW_REFLECT_ENUM(ParticleSimulationSpace) {
+    type.Value("Local", ParticleSimulationSpace::Local).Value("World", ParticleSimulationSpace::World);
+}
+FW_REFLECT_ENUM(ParticleStopAction) {
+    type.Value("None", ParticleStopAction::None)
+        .Value("Disable", ParticleStopAction::Disable)
+        .Value("Destroy", ParticleStopAction::Destroy);
+}
+FW_REFLECT_ENUM(ParticleShape) {
+    type.Value("Cone", ParticleShape::Cone).Value("Sphere", ParticleShape::Sphere).Value("Hemisphere", ParticleShape::Hemisphere);
+}
+FW_REFLECT_ENUM(ParticleBlend) { type.Value("Alpha", ParticleBlend::Alpha).Value("Additive", ParticleBlend::Additive); }
+
+FW_REFLECT(ParticleSystem) {
+    type.Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("startDelay", &ParticleSystem::startDelay)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("stopAction", &ParticleSystem::stopAction)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("colorOverLifetimeEnabled", &ParticleSystem::colorOverLifetimeEnabled)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("sizeOverLifetimeEnabled", &ParticleSystem::sizeOverLifetimeEnabled)
+        .Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime)
+        .Field("blend", &ParticleSystem::blend)
+        .Property<std::string>(
+            "texture", [](const ParticleSystem& p) { return p.texture ? p.texture->name : std::string(); },
+            [](ParticleSystem& p, const std::string& name) {
+                p.texture = name.empty() ? nullptr : Texture2D::Find(name);
+                if (!name.empty() && !p.texture) Debug::Log(Format("ParticleSystem: no texture named {0}; drawn as a soft dot", name));
+            })
+        .Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::PlayWithChildren))
+        .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::StopWithChildren));
 }

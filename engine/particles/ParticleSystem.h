@@ -119,6 +119,9 @@ public:
     void Stop(bool withChildren = true, bool clear = false);
     /// Removes every live particle.
     void Clear(bool withChildren = true);
+    /// Play() and Stop() for authored event bindings.
+    void PlayWithChildren() { Play(true); }
+    void StopWithChildren() { Stop(true, false); }
     /// Spawns count particles now, regardless of the emission settings.
     void Emit(int count);
     /// Started and neither stopped nor played out (a system that stopped

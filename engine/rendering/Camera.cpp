@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/rendering/Screen.h"
 #include "engine/scene/Transform.h"
@@ -85,4 +86,12 @@ void Camera::SyncAudioListener() {
         Transform* t = c->transform();
         Audio::SetListener(t->position(), t->forward(), t->up());
     }
+}
+
+FW_REFLECT(Camera) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
 }

@@ -1,5 +1,7 @@
 #include "engine/rendering/Light.h"
 
+#include "engine/data/Reflect.h"
+
 namespace {
 ActiveList<Light>& Lights() {
     static ActiveList<Light> list;
@@ -15,4 +17,10 @@ Light* Light::main() {
     for (Light* l : Lights().items())
         if (!best || l->intensity > best->intensity) best = l;
     return best;
+}
+
+FW_REFLECT_ENUM(LightType) { type.Value("Directional", LightType::Directional); }
+
+FW_REFLECT(Light) {
+    type.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 Texture2D::Texture2D(std::string name_, int w, int h)
     : name(std::move(name_)), width(std::max(0, w)), height(std::max(0, h)),
@@ -45,4 +46,22 @@ std::shared_ptr<Texture2D> Texture2D::SoftCircle() {
         return tex;
     }();
     return t;
+}
+
+namespace {
+std::map<std::string, std::weak_ptr<Texture2D>>& Named() {
+    static std::map<std::string, std::weak_ptr<Texture2D>> named;
+    return named;
+}
+}  // namespace
+
+void Texture2D::Register(const std::shared_ptr<Texture2D>& texture) {
+    if (texture && !texture->name.empty()) Named()[texture->name] = texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Find(const std::string& name) {
+    if (name == "White") return White();
+    if (name == "SoftCircle") return SoftCircle();
+    auto it = Named().find(name);
+    return it != Named().end() ? it->second.lock() : nullptr;
 }

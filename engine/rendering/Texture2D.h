@@ -26,6 +26,12 @@ public:
     /// Call after editing pixels so the renderer uploads them again.
     void Apply() { ++version; }
 
+    /// Makes a texture findable by its name (templates name sprites this
+    /// way); a later texture of the same name replaces it.
+    static void Register(const std::shared_ptr<Texture2D>& texture);
+    /// A registered texture (or a built-in: "White", "SoftCircle"); null when unknown.
+    static std::shared_ptr<Texture2D> Find(const std::string& name);
+
     /// Shared 1×1 white (for untextured quads).
     static std::shared_ptr<Texture2D> White();
     /// Shared round spot, opaque in the middle and fading to the rim
