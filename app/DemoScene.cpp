@@ -103,7 +103,7 @@ void BuildDemoScene(Scene& scene) {
     auto* spin = gem->AddComponent<DemoSpin>();
     spin->bob = 0.15f;
     GameObject* fx = scene.CreateGameObject("Fountain");
-    fx->transform()->SetPosition(Vector3(-3.2f, 0.2f, 3.0f));
+    fx->transform()->SetPosition(Vector3(-2.6f, 0.2f, 4.5f));
     auto* ps = fx->AddComponent<ParticleSystem>();
     ps->looping = true;
     ps->duration = 2.0f;

@@ -22,7 +22,9 @@ void OffscreenContext::Destroy() {
         eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(dpy, static_cast<EGLContext>(_context));
     }
-    if (dpy) eglTerminate(dpy);
+    // The display is shared by every context of the process (EGL hands out
+    // one per platform), so it stays initialised: terminating it would pull
+    // the driver from under any other offscreen context.
     _fbo = _color = _depth = 0;
     _context = nullptr;
     _display = nullptr;
