@@ -21,7 +21,7 @@ void FlipRows(std::vector<uint8_t>& px, int w, int h) {
 }
 }  // namespace
 
-bool ImageIO::WritePng(const std::string& path, const Image& image) {
+bool ImageIO::WritePng(const std::string& path, const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) {
         Debug::Log(Format("PNG {0} not written: empty or malformed image", path));
@@ -36,8 +36,8 @@ bool ImageIO::WritePng(const std::string& path, const Image& image) {
     return true;
 }
 
-Image ImageIO::ReadPng(const std::string& path) {
-    Image out;
+ImageData ImageIO::ReadPng(const std::string& path) {
+    ImageData out;
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {

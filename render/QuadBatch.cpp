@@ -81,17 +81,17 @@ void QuadBatch::DrawImage(ScreenRect r, const Texture2D* texture, Color color, f
     DrawQuad(c, uv, texture, color);
 }
 
-void QuadBatch::DrawImageFilled(ScreenRect r, const Texture2D* texture, Color color, float fill, FillMethod method) {
+void QuadBatch::DrawImageFilled(ScreenRect r, const Texture2D* texture, Color color, float fill, QuadBatch::Fill method) {
     fill = Mathf::Clamp01(fill);
     if (fill <= 0.0f) return;
     switch (method) {
-        case FillMethod::Horizontal:
+        case QuadBatch::Fill::Horizontal:
             DrawImage({r.x, r.y, r.width * fill, r.height}, texture, color, 0.0f, 0.0f, fill, 1.0f);
             return;
-        case FillMethod::Vertical:
+        case QuadBatch::Fill::Vertical:
             DrawImage({r.x, r.y, r.width, r.height * fill}, texture, color, 0.0f, 0.0f, 1.0f, fill);
             return;
-        case FillMethod::Radial360: {
+        case QuadBatch::Fill::Radial360: {
             if (color.a <= 0.0f) return;
             // a fan from the centre, clockwise from twelve o'clock, in
             // segments short enough that the rim stays on the rectangle
@@ -118,7 +118,7 @@ void QuadBatch::DrawImageFilled(ScreenRect r, const Texture2D* texture, Color co
 }
 
 void QuadBatch::DrawText(const Font& font, std::string_view text, ScreenRect rect, float pixelSize, Color color,
-                         TextAlignment alignment) {
+                         QuadBatch::Align alignment) {
     if (text.empty() || pixelSize <= 0.0f || color.a <= 0.0f) return;
     const float s = pixelSize / font.bakePixelHeight();
     // split into lines

@@ -19,22 +19,21 @@ struct ScreenRect {
     float height = 0.0f;
 };
 
-/// How an image is cut when it is only partly filled (bars, cooldowns).
-enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
-
-/// Where text sits inside its rectangle.
-enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
-
 /// 2D drawing in screen pixels for the UI and debug overlays: coloured
 /// rectangles, images (tinted, partly filled) and text. Calls queue
 /// triangles; Flush draws them in call order (later on top), batching
 /// neighbours that share a texture.
 class QuadBatch {
 public:
+    /// How an image is cut when it is only partly filled (bars, cooldowns).
+    enum class Fill { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+    /// Where text sits inside its rectangle.
+    enum class Align {
+        UpperLeft, UpperCenter, UpperRight,
+        MiddleLeft, MiddleCenter, MiddleRight,
+        LowerLeft, LowerCenter, LowerRight
+    };
+
     QuadBatch() = default;
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -48,13 +47,13 @@ public:
                    float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
     /// Shows only fill (0..1) of the image: from the left (Horizontal),
     /// from the bottom (Vertical), or clockwise from twelve o'clock (Radial360).
-    void DrawImageFilled(ScreenRect rect, const Texture2D* texture, Color color, float fill, FillMethod method);
+    void DrawImageFilled(ScreenRect rect, const Texture2D* texture, Color color, float fill, Fill method);
     /// Any four corners (counter-clockwise from bottom-left) with their uvs.
     void DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Texture2D* texture, Color color);
     /// UTF-8 text at pixelSize (line height about 1.17× that) inside rect;
     /// lines break at '\n' only.
     void DrawText(const Font& font, std::string_view text, ScreenRect rect, float pixelSize, Color color,
-                  TextAlignment alignment = TextAlignment::MiddleCenter);
+                  Align alignment = Align::MiddleCenter);
 
     /// Draws everything queued onto a width×height target, then empties the queue.
     void Flush(int width, int height);

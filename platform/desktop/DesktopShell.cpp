@@ -77,7 +77,7 @@ void OnCursor(GLFWwindow* w, double x, double y) { Input::SetPointerPosition(Poi
 void OnError(int code, const char* text) { Debug::Log(Format("GLFW error {0}: {1}", code, text ? text : "")); }
 
 void WriteScreenshot(const std::string& dir, int width, int height) {
-    Image img;
+    ImageData img;
     img.width = width;
     img.height = height;
     Renderer::ReadPixels(width, height, img.pixels);

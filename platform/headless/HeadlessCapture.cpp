@@ -40,7 +40,7 @@ bool HeadlessCapture::WriteFrame(const Scene& scene, const std::string& path) {
     if (!_renderer || !_context) return false;
     _context->Bind();
     _renderer->Render(&scene, _context->width(), _context->height());
-    Image img;
+    ImageData img;
     img.width = _context->width();
     img.height = _context->height();
     _context->ReadPixels(img.pixels);

@@ -56,21 +56,21 @@ TEST_F(FontAndImageTest, BadFontFilesGiveNullAndOneLogLine) {
 }
 
 TEST_F(FontAndImageTest, PngRoundTripKeepsRowsBottomFirst) {
-    Image img;
+    ImageData img;
     img.width = 3;
     img.height = 2;
     img.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,   // bottom row
                   9, 9, 9, 255, 99, 99, 99, 128, 200, 10, 10, 255};  // top row
     const std::string path = testing::TempDir() + "fw_round.png";
     ASSERT_TRUE(ImageIO::WritePng(path, img));
-    Image back = ImageIO::ReadPng(path);
+    ImageData back = ImageIO::ReadPng(path);
     EXPECT_EQ(back.width, 3);
     EXPECT_EQ(back.height, 2);
     EXPECT_EQ(back.pixels, img.pixels);
 
     log->lines.clear();
     EXPECT_TRUE(ImageIO::ReadPng(testing::TempDir() + "fw_none.png").empty());
-    Image broken;
+    ImageData broken;
     broken.width = 4;
     broken.height = 4;  // no pixels
     EXPECT_FALSE(ImageIO::WritePng(path, broken));

@@ -99,11 +99,11 @@ TEST_F(GoldenFrameTest, ParticlesSpritesAndOverlay) {
     ASSERT_NE(font, nullptr);
     Overlay::Add("test", [font](QuadBatch& b, int w, int h) {
         b.DrawRect({10, 10, 160, 24}, Color(0, 0, 0, 0.5f));
-        b.DrawImageFilled({12, 12, 156, 20}, nullptr, Color(0.9f, 0.2f, 0.2f), 0.6f, FillMethod::Horizontal);
+        b.DrawImageFilled({12, 12, 156, 20}, nullptr, Color(0.9f, 0.2f, 0.2f), 0.6f, QuadBatch::Fill::Horizontal);
         b.DrawImageFilled({130, 260, 40, 40}, Texture2D::SoftCircle().get(), Color::white(), 0.7f,
-                          FillMethod::Radial360);
+                          QuadBatch::Fill::Radial360);
         b.DrawText(*font, "Level 3", {0, 270, static_cast<float>(w), 40}, 24.0f, Color::white());
-        b.DrawText(*font, "left\nlower", {4, 40, 100, 60}, 12.0f, Color(1, 1, 0.6f), TextAlignment::LowerLeft);
+        b.DrawText(*font, "left\nlower", {4, 40, 100, 60}, 12.0f, Color(1, 1, 0.6f), QuadBatch::Align::LowerLeft);
     });
     ExpectMatchesGolden(Render(), "effects");
 }

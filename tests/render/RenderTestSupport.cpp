@@ -34,24 +34,24 @@ void RenderFixture::TearDown() {
     SceneFixture::TearDown();
 }
 
-Image RenderFixture::Render() {
+ImageData RenderFixture::Render() {
     context()->Bind();
     _renderer->Render(scene.get(), kWidth, kHeight);
-    Image img;
+    ImageData img;
     img.width = kWidth;
     img.height = kHeight;
     context()->ReadPixels(img.pixels);
     return img;
 }
 
-void RenderFixture::ExpectMatchesGolden(const Image& image, const std::string& name) {
+void RenderFixture::ExpectMatchesGolden(const ImageData& image, const std::string& name) {
     const std::string golden = std::string(FW_SOURCE_DIR) + "/tests/render/golden/" + name + ".png";
     const char* update = std::getenv("FW_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(ImageIO::WritePng(golden, image));
         return;
     }
-    Image expected = ImageIO::ReadPng(golden);
+    ImageData expected = ImageIO::ReadPng(golden);
     ASSERT_FALSE(expected.empty()) << "missing golden " << golden << " (make it with FW_UPDATE_GOLDEN=1)";
     ASSERT_EQ(expected.width, image.width);
     ASSERT_EQ(expected.height, image.height);

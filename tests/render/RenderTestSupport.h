@@ -18,12 +18,12 @@ protected:
     void TearDown() override;
 
     /// Renders the scene and returns the picture.
-    Image Render();
+    ImageData Render();
 
     /// Compares with tests/render/golden/<name>.png: a pixel differs when a
     /// channel is off by more than 8 levels; up to 0.1 % may differ. With
     /// FW_UPDATE_GOLDEN=1 the golden is rewritten instead.
-    void ExpectMatchesGolden(const Image& image, const std::string& name);
+    void ExpectMatchesGolden(const ImageData& image, const std::string& name);
 
     static OffscreenContext* context();
     Renderer& renderer() { return *_renderer; }

@@ -83,7 +83,7 @@ TEST_F(RendererStatsTest, QuadsBatchByTextureAndBlend) {
 TEST_F(RendererStatsTest, WithoutACameraOnlyTheBackgroundIsCleared) {
     Object::DestroyImmediate(Camera::main()->gameObject());
     Add(PrimitiveType::Box, {0, 0, 0});
-    Image img = Render();
+    ImageData img = Render();
     EXPECT_EQ(renderer().stats().drawCalls, 0);
     ASSERT_FALSE(img.empty());
     // one flat colour, opaque

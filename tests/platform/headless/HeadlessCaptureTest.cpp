@@ -40,7 +40,7 @@ TEST_F(HeadlessCaptureTest, WritesEveryKthFrameAsAPngOfTheRequestedSize) {
     EXPECT_EQ(capture.framesWritten(), 2);
     EXPECT_TRUE(fs::exists(dir + "/frame_000003.png"));
     EXPECT_TRUE(fs::exists(dir + "/frame_000006.png"));
-    Image img = ImageIO::ReadPng(dir + "/frame_000006.png");
+    ImageData img = ImageIO::ReadPng(dir + "/frame_000006.png");
     ASSERT_EQ(img.width, 64);
     ASSERT_EQ(img.height, 96);
     auto px = [&](int x, int y) { return &img.pixels[(static_cast<size_t>(y) * 64 + x) * 4]; };
