@@ -1,12 +1,13 @@
 #include "render/GpuCache.h"
 
+#include "engine/core/Debug.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/Texture2D.h"
 
 GpuCache::~GpuCache() {
     for (auto& [id, m] : _meshes) {
-        glDeleteBuffers(1, &m.vertexBuffer);
-        glDeleteBuffers(1, &m.indexBuffer);
+        if (m.vertexBuffer) glDeleteBuffers(1, &m.vertexBuffer);
+        if (m.indexBuffer) glDeleteBuffers(1, &m.indexBuffer);
     }
     for (auto& [id, t] : _textures) glDeleteTextures(1, &t.name);
 }
@@ -15,6 +16,13 @@ const GpuCache::MeshBuffers& GpuCache::Get(const Mesh& mesh) {
     auto it = _meshes.find(mesh.id.value());
     if (it != _meshes.end()) return it->second;
     MeshBuffers b;
+    // a made-up mesh with indices past its vertices would read outside the
+    // buffer on the GPU: refuse it once (drawn as nothing)
+    for (uint32_t i : mesh.indices)
+        if (i >= mesh.vertices.size()) {
+            Debug::Log(Format("Mesh {0} not drawn: index {1} past its {2} vertices", mesh.name, i, mesh.vertices.size()));
+            return _meshes.emplace(mesh.id.value(), b).first->second;
+        }
     glGenBuffers(1, &b.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),

@@ -353,6 +353,7 @@ void Renderer::SortFarToNear(std::vector<T>& items, std::vector<float>& depths) 
 void Renderer::DrawMeshBatch(MeshBatch& b) {
     if (b.instances.empty() || !b.mesh) return;
     const GpuCache::MeshBuffers& mb = _cache.Get(*b.mesh);
+    if (mb.indexCount == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, mb.vertexBuffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),

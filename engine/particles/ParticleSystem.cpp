@@ -38,7 +38,7 @@ void ParticleSystem::OnDisable() {
     Systems().Remove(this, _activeSlot);
     // An effect taken out of the world and put back later starts fresh.
     _particles.clear();
-    _playing = _emitting = _armed = false;
+    _playing = _emitting = _armed = _pendingStart = false;
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Children() const {
@@ -56,14 +56,17 @@ void ParticleSystem::Play(bool withChildren) {
     _rateCarry = 0.0f;
     _playing = _emitting = true;
     _armed = true;
-    // bursts at time 0 come out at once, so a one-frame effect is visible
-    if (_delayLeft <= 0.0f) EmitDue(-1.0f, 0.0f);
+    // The first particles come out at the next simulation step, not here:
+    // code that activates an effect and then moves it into place gets them
+    // at the new place.
+    _pendingStart = _delayLeft <= 0.0f;
     if (withChildren)
         for (ParticleSystem* c : Children()) c->Play(false);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     _emitting = false;
+    _pendingStart = false;
     _playing = false;
     if (clear) _particles.clear();
     if (withChildren)
@@ -159,6 +162,10 @@ void ParticleSystem::Simulate(float dt) {
 
     // then emit what this frame is due
     if (_playing && _emitting) {
+        if (_pendingStart) {
+            _pendingStart = false;
+            EmitDue(-1.0f, 0.0f);
+        }
         float left = dt;
         if (_delayLeft > 0.0f) {
             float used = std::min(_delayLeft, left);

@@ -113,7 +113,8 @@ public:
     std::shared_ptr<Texture2D> texture;
 
     // ---- control ----
-    /// Restarts from the beginning (clearing particles left from before).
+    /// Restarts from the beginning (clearing particles left from before);
+    /// the first particles appear at the next simulation step.
     void Play(bool withChildren = true);
     /// Stops emitting; live particles finish their lives unless clear.
     void Stop(bool withChildren = true, bool clear = false);
@@ -165,5 +166,6 @@ private:
     bool _emitting = false;
     /// Seen alive since the last Play: the stop action may fire.
     bool _armed = false;
+    bool _pendingStart = false;
     int _activeSlot = -1;
 };

@@ -133,7 +133,9 @@ Mesh Mesh::CreatePrimitive(PrimitiveType type) {
 void Mesh::Flatten() {
     std::vector<MeshVertex> out;
     out.reserve(indices.size());
+    const size_t n = vertices.size();
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= n || indices[i + 1] >= n || indices[i + 2] >= n) continue;  // broken triangle
         MeshVertex a = vertices[indices[i]], b = vertices[indices[i + 1]], c = vertices[indices[i + 2]];
         Vector3 n = Vector3::Cross(b.position - a.position, c.position - a.position).normalized();
         a.normal = b.normal = c.normal = n;

@@ -71,6 +71,7 @@ TEST_F(RendererStatsTest, QuadsBatchByTextureAndBlend) {
     ps->startSpeed = MinMaxFloat(0.0f);
     ps->blend = ParticleBlend::Alpha;  // same texture and blend as the icons: one batch
     ps->Play();
+    StepFrames(1);
     Render();
     const FrameStats& s = renderer().stats();
     EXPECT_EQ(s.sprites, 3);
@@ -91,6 +92,23 @@ TEST_F(RendererStatsTest, WithoutACameraOnlyTheBackgroundIsCleared) {
         ASSERT_EQ(img.pixels[i], img.pixels[0]);
         ASSERT_EQ(img.pixels[i + 3], 255);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RendererStatsTest, AMeshWithIndicesPastItsVerticesIsSkippedWithOneLogLine) {
+    auto broken = std::make_shared<Mesh>();
+    broken->name = "broken";
+    broken->vertices.resize(3);
+    broken->indices = {0, 1, 7};
+    Add(PrimitiveType::Box, {0, 0, 0})->customMesh = broken;
+    Add(PrimitiveType::Box, {1, 0, 0});
+    Render();
+    Render();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);  // the good box only
+    EXPECT_EQ(log->lines.size(), 1u);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(ParticleSystemTest, BurstAtStartShowsAtOnceAndDiesAfterItsLifetime) {
+TEST_F(ParticleSystemTest, BurstAtStartComesOutAtTheNextStepAndDiesAfterItsLifetime) {
     struct Case {
         float lifetime;
         int framesAlive;  // whole 1/60 s frames before the particles are gone
@@ -32,7 +32,10 @@ TEST_F(ParticleSystemTest, BurstAtStartShowsAtOnceAndDiesAfterItsLifetime) {
         GameObject* go = Create("fx");
         ParticleSystem* ps = Burst(go, 12, c.lifetime, 0.05f);
         ps->Play();
-        EXPECT_EQ(ps->particleCount(), 12);  // visible in the frame it starts
+        EXPECT_EQ(ps->particleCount(), 0);
+        EXPECT_TRUE(ps->isPlaying());
+        StepFrames(1);
+        EXPECT_EQ(ps->particleCount(), 12);  // drawn in the frame it started
         StepFrames(c.framesAlive - 1);
         EXPECT_EQ(ps->particleCount(), 12);
         StepFrames(1);
@@ -99,6 +102,7 @@ TEST_F(ParticleSystemTest, FreeStandingEffectDisablesItselfAndReplaysWhenReactiv
     // the effect pool takes it again: it plays from the start on activation
     go->SetActive(true);
     EXPECT_TRUE(ps->isPlaying());
+    StepFrames(1);
     EXPECT_EQ(ps->particleCount(), 8);
     StepSeconds(0.6f);
     EXPECT_FALSE(go->activeSelf());
@@ -122,6 +126,7 @@ TEST_F(ParticleSystemTest, StopActionWaitsForChildSystemsToPlayOut) {
     ParticleSystem* child = Burst(kid, 6, 1.0f, 0.1f);
 
     parent->Play();  // plays the child too
+    StepFrames(1);
     EXPECT_EQ(child->particleCount(), 6);
     StepSeconds(0.5f);
     EXPECT_EQ(parent->particleCount(), 0);
@@ -155,6 +160,7 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
     ParticleSystem* ps = Burst(go, 500, 5.0f);
     ps->maxParticles = 40;
     ps->Play();
+    StepFrames(1);
     EXPECT_EQ(ps->particleCount(), 40);
 }
 
@@ -183,6 +189,21 @@ TEST_F(ParticleSystemTest, GravityPullsDownAndLocalParticlesFollowTheObject) {
     };
     EXPECT_NEAR(x(local), 10.0f, 1e-4f);
     EXPECT_NEAR(x(world), 0.0f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, EffectMovedRightAfterActivationEmitsAtItsNewPlace) {
+    GameObject* go = Create("fx");
+    ParticleSystem* ps = Burst(go, 5, 1.0f);
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->startSpeed = MinMaxFloat(0.0f);
+    ps->shapeRadius = 0.0f;
+    ps->playOnAwake = true;
+    go->SetActive(false);
+    go->SetActive(true);  // the pool's order: activate, then place
+    go->transform()->SetPosition(Vector3(4, 5, 6));
+    StepFrames(1);
+    ASSERT_EQ(ps->particleCount(), 5);
+    for (const Particle& p : ps->particles()) EXPECT_EQ(ps->ParticleWorldPosition(p), Vector3(4, 5, 6));
 }
 
 TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirCurvesOverLife) {

@@ -78,6 +78,7 @@ TEST_F(RenderingReflectionTest, TemplateFieldsLoadAndSurviveInstantiate) {
     ExpectCampfire(fire);
     auto* ps = fire->GetComponent<ParticleSystem>();
     auto* sparks = fire->transform()->Find("Sparks")->gameObject()->GetComponent<ParticleSystem>();
+    StepFrames(1);
     EXPECT_EQ(ps->particleCount(), 12);      // played on awake
     EXPECT_EQ(sparks->particleCount(), 5);   // a child plays with its parent
     StepSeconds(1.5f);
