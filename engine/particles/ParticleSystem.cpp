@@ -41,12 +41,21 @@ void ParticleSystem::OnDisable() {
     _playing = _emitting = _armed = _pendingStart = false;
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Children() const {
-    std::vector<ParticleSystem*> out;
-    if (!gameObject()) return out;
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
-        if (ps != this) out.push_back(ps);
-    return out;
+namespace {
+void CollectSystems(const Transform* t, std::vector<Ref<ParticleSystem>>& out) {
+    for (Transform* kid : t->children()) {
+        for (auto& c : kid->gameObject()->components())
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->IsDestroyRequested()) out.emplace_back(ps);
+        CollectSystems(kid, out);
+    }
+}
+}  // namespace
+
+const std::vector<Ref<ParticleSystem>>& ParticleSystem::Children() {
+    // refreshed on each Play (the vector keeps its room: no allocation once warm)
+    _children.clear();
+    if (transform()) CollectSystems(transform(), _children);
+    return _children;
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -61,7 +70,8 @@ void ParticleSystem::Play(bool withChildren) {
     // at the new place.
     _pendingStart = _delayLeft <= 0.0f;
     if (withChildren)
-        for (ParticleSystem* c : Children()) c->Play(false);
+        for (const Ref<ParticleSystem>& c : Children())
+            if (c) c->Play(false);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -70,20 +80,23 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     _playing = false;
     if (clear) _particles.clear();
     if (withChildren)
-        for (ParticleSystem* c : Children()) c->Stop(false, clear);
+        for (const Ref<ParticleSystem>& c : Children())
+            if (c) c->Stop(false, clear);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     _particles.clear();
     if (withChildren)
-        for (ParticleSystem* c : Children()) c->Clear(false);
+        for (const Ref<ParticleSystem>& c : Children())
+            if (c) c->Clear(false);
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     if (_playing || !_particles.empty()) return true;
+    // the children found by the last Play, without walking the tree each frame
     if (withChildren)
-        for (ParticleSystem* c : Children())
-            if (c->isActiveAndEnabled() && c->IsAlive(false)) return true;
+        for (const Ref<ParticleSystem>& c : _children)
+            if (c && c->isActiveAndEnabled() && c->IsAlive(false)) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/rendering/ActiveList.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 class Texture2D;
 
@@ -129,7 +130,8 @@ public:
     /// emitting by itself plays until its last particle dies).
     bool isPlaying() const { return _playing; }
     bool isEmitting() const { return _playing && _emitting; }
-    /// Playing or with live particles, here (and in active child systems).
+    /// Playing or with live particles, here (and in the active child systems
+    /// it last played with).
     bool IsAlive(bool withChildren = true) const;
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
@@ -155,10 +157,11 @@ private:
     friend class ActiveList<ParticleSystem>;
     void EmitOne();
     void EmitDue(float from, float to);
-    std::vector<ParticleSystem*> Children() const;
+    const std::vector<Ref<ParticleSystem>>& Children();
     void FinishIfDone();
 
     std::vector<Particle> _particles;
+    std::vector<Ref<ParticleSystem>> _children;
     float _time = 0.0f;
     float _delayLeft = 0.0f;
     float _rateCarry = 0.0f;
