@@ -27,8 +27,13 @@ precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uAlphaClip;
 out vec4 oColor;
-void main() { oColor = texture(uTex, vUV) * vColor; }
+void main() {
+    oColor = texture(uTex, vUV) * vColor;
+    // masks mark the stencil only where they are visible
+    if (oColor.a < uAlphaClip) discard;
+}
 )";
 }  // namespace
 
@@ -48,7 +53,8 @@ bool QuadBatch::Init(GpuCache* cache) {
 }
 
 void QuadBatch::BeginRun(const Texture2D* texture) {
-    if (_runs.empty() || _runs.back().texture != texture) _runs.push_back({texture, _indices.size(), 0});
+    if (_runs.empty() || _runs.back().texture != texture || !(_runs.back().stencil == _stencil))
+        _runs.push_back({texture, _stencil, _indices.size(), 0});
 }
 
 void QuadBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture) {
@@ -169,7 +175,15 @@ void QuadBatch::Flush(int width, int height) {
         _indices.clear();
         _runs.clear();
         _quads = 0;
+        _stencil = Stencil{};
         return;
+    }
+    bool anyStencil = false;
+    for (const Run& run : _runs) anyStencil |= run.stencil.compare != Stencil::Compare::Disabled || run.stencil.write;
+    if (anyStencil) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
     }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -193,8 +207,24 @@ void QuadBatch::Flush(int width, int height) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(16));
     glActiveTexture(GL_TEXTURE0);
+    static const GLenum kCompare[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    const GLint alphaClip = _shader.Uniform("uAlphaClip");
     for (const Run& run : _runs) {
         if (run.indexCount == 0) continue;
+        const Stencil& st = run.stencil;
+        const bool test = st.compare != Stencil::Compare::Disabled;
+        if (test || st.write) {
+            glEnable(GL_STENCIL_TEST);
+            int c = static_cast<int>(st.compare);
+            glStencilFunc(test && c >= 0 && c <= 8 ? kCompare[c] : GL_ALWAYS, st.reference & 0xFF, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, st.write ? GL_REPLACE : GL_KEEP);
+            glStencilMask(st.write ? 0xFF : 0x00);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
+        glColorMask(st.colorWrite, st.colorWrite, st.colorWrite, GL_FALSE);
+        glUniform1f(alphaClip, st.write ? 0.01f : -1.0f);
         const Texture2D* tex = run.texture ? run.texture : Texture2D::White().get();
         glBindTexture(GL_TEXTURE_2D, _cache->Get(*tex));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
@@ -203,8 +233,12 @@ void QuadBatch::Flush(int width, int height) {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     _vertices.clear();
     _indices.clear();
     _runs.clear();
     _quads = 0;
+    _stencil = Stencil{};
 }

@@ -33,6 +33,25 @@ public:
         MiddleLeft, MiddleCenter, MiddleRight,
         LowerLeft, LowerCenter, LowerRight
     };
+    /// Stencil use of the draws that follow (UI masks). Comparisons are
+    /// numbered as UI materials number them (0 disabled … 8 always) and
+    /// read "reference compare stored value".
+    struct Stencil {
+        enum class Compare {
+            Disabled = 0, Never = 1, Less = 2, Equal = 3, LessEqual = 4,
+            Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8
+        };
+        Compare compare = Compare::Disabled;
+        int reference = 0;
+        /// Store reference where these draws cover (transparent texels do
+        /// not count): a mask.
+        bool write = false;
+        /// False for a mask that is not shown itself.
+        bool colorWrite = true;
+        bool operator==(const Stencil& o) const {
+            return compare == o.compare && reference == o.reference && write == o.write && colorWrite == o.colorWrite;
+        }
+    };
 
     QuadBatch() = default;
     ~QuadBatch();
@@ -55,7 +74,12 @@ public:
     void DrawText(const Font& font, std::string_view text, ScreenRect rect, float pixelSize, Color color,
                   Align alignment = Align::MiddleCenter);
 
-    /// Draws everything queued onto a width×height target, then empties the queue.
+    /// Stencil state of the draws queued after this call (until changed).
+    void SetStencil(const Stencil& stencil) { _stencil = stencil; }
+    const Stencil& stencil() const { return _stencil; }
+
+    /// Draws everything queued onto a width×height target, then empties the
+    /// queue. The stencil starts cleared to 0 and the state back to off.
     void Flush(int width, int height);
     /// Quads and glyphs queued since the last flush.
     int quadCount() const { return _quads; }
@@ -68,6 +92,7 @@ private:
     };
     struct Run {
         const Texture2D* texture;
+        Stencil stencil;
         size_t firstIndex;
         size_t indexCount;
     };
@@ -80,6 +105,7 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<Run> _runs;
+    Stencil _stencil;
     int _quads = 0;
     int _lastDrawCalls = 0;
 };
