@@ -4,7 +4,10 @@
 // walk (Collect) and the GL submission (Submit).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
@@ -16,6 +19,19 @@
 #include "engine/scene/Transform.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
+
+// Every heap allocation of the program is counted, to report allocations
+// per frame (a steady frame should make none).
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,12 +99,15 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
 
     using Clock = std::chrono::steady_clock;
     double walk = 0.0, submit = 0.0;
+    long allocations = 0;
     for (auto _ : state) {
+        long before = g_allocations.load(std::memory_order_relaxed);
         auto t0 = Clock::now();
         renderer.Collect(&scene, kWidth, kHeight);
         auto t1 = Clock::now();
         renderer.Submit();
         auto t2 = Clock::now();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         glFinish();  // keep llvmpipe's queue from growing; not part of either share
         walk += std::chrono::duration<double>(t1 - t0).count();
         submit += std::chrono::duration<double>(t2 - t1).count();
@@ -99,6 +118,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     state.counters["instances_per_draw"] = s.drawCalls ? double(s.instances) / s.drawCalls : 0.0;
     state.counters["triangles"] = s.triangles;
     state.counters["particles"] = s.particles;
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
     state.counters["walk_share"] = walk + submit > 0 ? walk / (walk + submit) : 0.0;
     state.counters["walk_us_per_frame"] = benchmark::Counter(walk * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["submit_us_per_frame"] = benchmark::Counter(submit * 1e6, benchmark::Counter::kAvgIterations);

@@ -128,6 +128,16 @@ void Put(float* dst, Color c) {
 
 bool InScene(const Component* c, const Scene* scene) { return c->gameObject()->scene() == scene; }
 
+// held here so that the per-object loops copy no shared pointers
+const std::shared_ptr<Texture2D>& White() {
+    static const std::shared_ptr<Texture2D> t = Texture2D::White();
+    return t;
+}
+const std::shared_ptr<Texture2D>& SoftCircle() {
+    static const std::shared_ptr<Texture2D> t = Texture2D::SoftCircle();
+    return t;
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -266,7 +276,7 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
     // ---- meshes ----
     for (MeshRenderer* r : MeshRenderer::Active()) {
         if (!InScene(r, scene)) continue;
-        std::shared_ptr<const Mesh> mesh = r->sharedMesh();
+        const std::shared_ptr<const Mesh>& mesh = r->sharedMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Transform* t = r->transform();
         const Matrix4x4& m = t->localToWorldMatrix();
@@ -312,7 +322,7 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         if (!visible(p, std::max(std::fabs(hx), std::fabs(hy)), depth)) continue;
         Vector3 right = sr->billboard ? _cameraRight : t->right();
         Vector3 up = sr->billboard ? _cameraUp : t->up();
-        auto tex = sr->sprite ? sr->sprite : Texture2D::White();
+        const std::shared_ptr<Texture2D>& tex = sr->sprite ? sr->sprite : White();
         AddQuad(QuadsFor(tex, sr->additive), p, right * hx, up * hy, sr->color, depth);
         ++_stats.sprites;
     }
@@ -320,7 +330,7 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
     // ---- particles ----
     for (ParticleSystem* ps : ParticleSystem::Active()) {
         if (!InScene(ps, scene) || ps->particleCount() == 0) continue;
-        auto tex = ps->texture ? ps->texture : Texture2D::SoftCircle();
+        const std::shared_ptr<Texture2D>& tex = ps->texture ? ps->texture : SoftCircle();
         QuadList& list = QuadsFor(tex, ps->blend == ParticleBlend::Additive);
         for (const Particle& p : ps->particles()) {
             Vector3 w = ps->ParticleWorldPosition(p);
@@ -334,20 +344,22 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
 
     // far to near where blending needs it
     for (auto& [key, b] : _meshBatches)
-        if (b.transparent && b.instances.size() > 1) SortFarToNear(b.instances, b.depths);
+        if (b.transparent && b.instances.size() > 1) SortFarToNear(b.instances, b.depths, _order, _meshScratch);
     for (auto& [key, q] : _quadLists)
-        if (q.sorted && q.quads.size() > 1) SortFarToNear(q.quads, q.depths);
+        if (q.sorted && q.quads.size() > 1) SortFarToNear(q.quads, q.depths, _order, _quadScratch);
 }
 
 template <class T>
-void Renderer::SortFarToNear(std::vector<T>& items, std::vector<float>& depths) {
-    std::vector<size_t> order(items.size());
+void Renderer::SortFarToNear(std::vector<T>& items, std::vector<float>& depths, std::vector<size_t>& order,
+                             std::vector<T>& scratch) {
+    order.resize(items.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depths[a] > depths[b]; });
-    std::vector<T> sorted;
-    sorted.reserve(items.size());
-    for (size_t i : order) sorted.push_back(items[i]);
-    items.swap(sorted);
+    // ties keep their order (stable, but without stable_sort's scratch allocation)
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return depths[a] != depths[b] ? depths[a] > depths[b] : a < b; });
+    scratch.clear();
+    for (size_t i : order) scratch.push_back(items[i]);
+    items.swap(scratch);  // both keep their room for the next frame
 }
 
 void Renderer::DrawMeshBatch(MeshBatch& b) {

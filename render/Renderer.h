@@ -88,7 +88,8 @@ private:
     void DrawMeshBatch(MeshBatch& b);
     void DrawQuadList(QuadList& q);
     template <class T>
-    static void SortFarToNear(std::vector<T>& items, std::vector<float>& depths);
+    static void SortFarToNear(std::vector<T>& items, std::vector<float>& depths, std::vector<size_t>& order,
+                              std::vector<T>& scratch);
 
     bool _ready = false;
     GpuCache _cache;
@@ -113,5 +114,8 @@ private:
     std::map<uint64_t, QuadList> _quadLists;
     QuadList _shadows;
     std::unordered_map<uint64_t, float> _meshRadius;
+    std::vector<size_t> _order;
+    std::vector<MeshInstance> _meshScratch;
+    std::vector<QuadInstance> _quadScratch;
     FrameStats _stats;
 };

@@ -148,7 +148,7 @@ void Mesh::Flatten() {
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint32_t>(i);
 }
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
     static std::array<std::shared_ptr<const Mesh>, 7> cache;
     int i = static_cast<int>(type);
     if (i < 0 || i >= 7) i = 0;

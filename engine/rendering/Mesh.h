@@ -31,7 +31,7 @@ public:
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 
     /// The shared mesh of a primitive (made on first use, flat-shaded).
-    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    static const std::shared_ptr<const Mesh>& Primitive(PrimitiveType type);
     /// A new mesh of a primitive (for callers that edit it).
     static Mesh CreatePrimitive(PrimitiveType type);
     /// Gives every triangle its own vertices and face normal: the faceted

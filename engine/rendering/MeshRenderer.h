@@ -17,7 +17,7 @@ public:
     Material material;
 
     /// The mesh that is drawn.
-    std::shared_ptr<const Mesh> sharedMesh() const {
+    const std::shared_ptr<const Mesh>& sharedMesh() const {
         return customMesh ? customMesh : Mesh::Primitive(mesh);
     }
 
