@@ -2,8 +2,10 @@
 #include <ctime>
 
 #include "app/AppOptions.h"
+#include "app/AssetCheck.h"
 #include "app/HeadlessRunner.h"
 #include "engine/core/Debug.h"
+#include "engine/data/Resources.h"
 #include "engine/math/Random.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open log file %s\n", options.logFile.c_str());
         return 2;
     }
+    if (!options.assetsDir.empty()) Resources::SetAssetsDir(options.assetsDir);
+    if (options.checkAssets) return RunAssetCheck();
+
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
 
     if (!options.headless) {
