@@ -583,6 +583,7 @@ namespace {
 Json ObjectLabel(const Object* o) {
     if (!o) return nullptr;
     if (auto* go = dynamic_cast<const GameObject*>(o)) return "@" + go->name;
+    if (auto* t = dynamic_cast<const Transform*>(o)) return "@" + t->name();
     if (auto* c = dynamic_cast<const Component*>(o))
         return "@" + c->name() + ":" + TypeRegistry::CppName(typeid(*c));
     return "@?";

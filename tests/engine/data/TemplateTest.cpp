@@ -266,3 +266,20 @@ TEST_F(TemplateTest, MainSceneLoadsStraightIntoTheLiveScene) {
 }
 
 }  // namespace
+
+#include "engine/data/DebugDump.h"
+
+namespace {
+
+TEST_F(TemplateTest, DebugDumpShowsFieldsAndReferencesByName) {
+    std::string dump = DumpObject(Resources::Load("Templates/Goblin"));
+    EXPECT_NE(dump.find("\"layer\": \"Enemy\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"label\": \"goblin\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"head\": \"@Head\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"effect\": \"Data/Effects/Fire\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"name\": \"Bow\""), std::string::npos) << dump;
+    std::string asset = DumpAsset(Resources::LoadAsset("Data/Effects/Fire").get());
+    EXPECT_NE(asset.find("\"element\": \"Fire\""), std::string::npos) << asset;
+}
+
+}  // namespace
