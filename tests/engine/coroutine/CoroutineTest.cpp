@@ -107,7 +107,10 @@ TEST_P(WaitForSecondsFrames, ResumesInFirstFrameThatReachesTheWait) {
 INSTANTIATE_TEST_SUITE_P(At60Fps, WaitForSecondsFrames,
                          ::testing::Values(WaitCase{0.0f, 1}, WaitCase{1.0f / 60.0f, 1}, WaitCase{0.02f, 2},
                                            WaitCase{0.3f, 18}, WaitCase{0.5f, 30}, WaitCase{1.0f, 60},
-                                           WaitCase{2.5f, 150}));
+                                           WaitCase{2.5f, 150}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) {
+                             return "Case" + std::to_string(info.index) + "After" + std::to_string(info.param.framesLater) + "Frames";
+                         });
 
 TEST_F(CoroutineTest, WaitForSecondsUsesScaledTime) {
     Sequencer* s = Make();
