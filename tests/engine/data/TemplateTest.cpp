@@ -51,6 +51,8 @@ TEST_F(TemplateTest, EveryFieldKindReadsFromJson) {
     EXPECT_TRUE(u->flying);
     EXPECT_FLOAT_EQ(u->speed, 4.0f);
     EXPECT_EQ(u->layerIndex, 3);  // "Wall"
+    EXPECT_EQ(u->mask.value, (1 << 2) | (1 << 3));
+    EXPECT_EQ(u->singleMask.value, 1 << 1);
     EXPECT_EQ(u->numbers, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(u->falloff.length(), 2);
     EXPECT_FLOAT_EQ(u->falloff.Evaluate(0.0f), 1.0f);

@@ -37,6 +37,8 @@ FW_REFLECT(TestUnit) {
         .Field("falloff", &TestUnit::falloff)
         .Field("glow", &TestUnit::glow)
         .LayerField("layerIndex", &TestUnit::layerIndex)
+        .Field("mask", &TestUnit::mask)
+        .Field("singleMask", &TestUnit::singleMask)
         .Field("head", &TestUnit::head)
         .Field("buddy", &TestUnit::buddy)
         .Field("spawnTemplate", &TestUnit::spawnTemplate)

@@ -7,6 +7,16 @@
 #include "engine/data/Reflect.h"
 #include "engine/scene/Behaviour.h"
 
+/// Stands for a layer-mask type of another module (stored as an int bitmask).
+struct TestMask {
+    int value = 0;
+};
+template <>
+struct FieldTypeFor<TestMask> {
+    static constexpr bool defined = true;
+    static const FieldType* Get() { return LayerMaskFieldType<TestMask, &TestMask::value>(); }
+};
+
 enum class TestElement { Physical = 0, Fire = 1, Ice = 2 };
 
 class TestEffect : public DataAsset {
@@ -44,6 +54,8 @@ public:
     AnimationCurve falloff;
     Gradient glow;
     int layerIndex = 0;
+    TestMask mask;
+    TestMask singleMask;
     Ref<Transform> head;
     Ref<TestUnit> buddy;
     Ref<GameObject> spawnTemplate;
