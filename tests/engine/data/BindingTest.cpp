@@ -63,16 +63,31 @@ TEST_F(BindingTest, BindingsMadeInCodeWork) {
     EXPECT_TRUE(log->Contains("Binding 'TestReceiver.Nope' on 'Coded': unknown method 'Nope' of TestReceiver"));
 }
 
+TEST_F(BindingTest, ARuntimeValueGoesToBindingsWithoutAConstant) {
+    // a slider passes its value, a toggle its state; constants still win
+    GameObject* go = Create("Panel");
+    go->AddComponent<TestReceiver>();
+    BindingList list;
+    list.Add({go, "TestReceiver.Scale", {}});
+    list.Add({go, "TestReceiver.Add", {}});
+    list.Add({go, "TestReceiver.Add", BindingArgument::Of(-1)});
+    list.Add({go, "TestReceiver.Flag", {}});
+    list.Invoke(2.9f);
+    list.Invoke(true);
+    EXPECT_EQ(TestReceiver::Calls(), (Calls{"Panel.Scale(2.9)", "Panel.Add(2)", "Panel.Add(-1)", "Panel.Flag(True)",
+                                            "Panel.Scale(1)", "Panel.Add(1)", "Panel.Add(-1)", "Panel.Flag(True)"}));
+}
+
 TEST_F(BindingTest, AHandlerMayDestroyTheListsOwner) {
-    // Invoke works on a copy: the list may go away with its owner meanwhile.
+    // The list lives in a component of the object the handler destroys.
     GameObject* go = Create("Owner");
     go->AddComponent<TestReceiver>();
     auto* unit = go->AddComponent<TestUnit>();
     unit->onDone.Add({go, "TestReceiver.Ping", {}});
+    unit->onDone.Add({go, "TestReceiver.DestroySelf", {}});
     unit->onDone.Add({go, "TestReceiver.Ping", {}});
-    TestReceiver::Calls().clear();
     unit->onDone.Invoke();
-    EXPECT_EQ(TestReceiver::Calls().size(), 2u);
+    EXPECT_EQ(TestReceiver::Calls(), (Calls{"Owner.Ping"}));
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ FW_REFLECT(TestReceiver) {
         .Method("Add", &TestReceiver::Add)
         .Method("Scale", &TestReceiver::Scale)
         .Method("Flag", &TestReceiver::Flag)
-        .Method("Say", &TestReceiver::Say);
+        .Method("Say", &TestReceiver::Say)
+        .Method("DestroySelf", &TestReceiver::DestroySelf);
 }
 
 FW_REFLECT(TestLoudReceiver) { type.Base<TestReceiver>().Field("volume", &TestLoudReceiver::volume); }

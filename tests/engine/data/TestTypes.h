@@ -96,6 +96,7 @@ public:
     void Scale(float f) { Calls().push_back(name() + ".Scale(" + ToText(f) + ")"); }
     void Flag(bool b) { Calls().push_back(name() + ".Flag(" + ToText(b) + ")"); }
     void Say(const std::string& s) { Calls().push_back(name() + ".Say(" + s + ")"); }
+    void DestroySelf() { Object::DestroyImmediate(gameObject()); }
 };
 
 /// Derived type: inherits TestReceiver's methods and adds a field.
