@@ -33,6 +33,12 @@ TEST_F(TemplateTest, LoadGivesACachedDormantTemplateWhoseHooksNeverRun) {
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
+TEST_F(TemplateTest, TypedLoadGivesTheRootsComponent) {
+    EXPECT_EQ(Resources::Load<TestUnit>("Templates/Goblin"), Resources::Load("Templates/Goblin")->GetComponent<TestUnit>());
+    EXPECT_EQ(Resources::Load<TestReceiver>("Templates/Goblin"), nullptr);
+    EXPECT_EQ(Resources::Load<GameObject>("Templates/Goblin"), Resources::Load("Templates/Goblin"));
+}
+
 TEST_F(TemplateTest, MissingTemplateIsNullWithoutWaiting) {
     EXPECT_EQ(Resources::Load("Levels/Level_99"), nullptr);
     EXPECT_EQ(Resources::Load("Templates/goblin"), nullptr);  // names are case-sensitive
