@@ -113,7 +113,7 @@ TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
 TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
     Resources::SetAssetsDir(AssetsRoot("good"));
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 7);
+    EXPECT_EQ(r.files, 9);
     for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
 }
 

@@ -262,6 +262,16 @@ TEST_F(TemplateTest, DataAssetsAreLoadedOnceSharedAndTyped) {
     EXPECT_EQ(Resources::Load("Data/Effects/Fire"), nullptr);
 }
 
+TEST_F(TemplateTest, AssetsMayNameEachOtherInACircle) {
+    AssetRef<TestEffect> ping = Resources::LoadAsset<TestEffect>("Data/Effects/Ping");
+    ASSERT_TRUE(ping);
+    ASSERT_TRUE(ping->next);
+    EXPECT_FLOAT_EQ(ping->next->damage, 6.0f);
+    EXPECT_EQ(ping->next->next.Get(), ping.Get());
+    Resources::UnloadAll();  // held on (the sanitizer run sees no leak)
+    EXPECT_EQ(ping->next->next.Get(), ping.Get());
+}
+
 TEST_F(TemplateTest, MainSceneLoadsStraightIntoTheLiveScene) {
     GameObject* main = Resources::LoadScene("scenes/Main", *scene);
     ASSERT_NE(main, nullptr);
