@@ -5,6 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/storage/PersistentData.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open log file %s\n", options.logFile.c_str());
         return 2;
     }
+    // Progress, preferences and analytics logs go to --data-dir when given.
+    PersistentData::SetPath(options.dataDir);
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
 
     if (!options.headless) {
