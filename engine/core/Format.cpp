@@ -14,10 +14,19 @@ std::string Shortest(T v, int maxDigits) {
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return std::signbit(v) ? "-0" : "0";
     char buf[64];
+    int digits = maxDigits;
     for (int p = 1; p <= maxDigits; ++p) {
         std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(v));
-        T back = static_cast<T>(std::strtod(buf, nullptr));
-        if (back == v) break;
+        if (static_cast<T>(std::strtod(buf, nullptr)) == v) {
+            digits = p;
+            break;
+        }
+    }
+    // Plain decimals for everyday magnitudes (100, not 1e+02).
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(v)))));
+    if (exponent >= -5 && exponent < 15) {
+        int decimals = digits - 1 - exponent;
+        std::snprintf(buf, sizeof buf, "%.*f", decimals > 0 ? decimals : 0, static_cast<double>(v));
     }
     return buf;
 }

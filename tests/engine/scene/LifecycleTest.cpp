@@ -1,0 +1,236 @@
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Singleton.h"
+#include "tests/support/SceneFixture.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+/// Records every hook it gets, tagged with its object's name.
+class Recorder : public Behaviour {
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(this);
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    std::function<void(Recorder*)> onUpdate;
+
+private:
+    void Note(const char* hook) { g_calls.push_back(name() + "." + hook); }
+};
+
+class Plain : public Behaviour {};
+
+class LifecycleTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        g_calls.clear();
+    }
+    std::vector<std::string> Take() {
+        auto out = g_calls;
+        g_calls.clear();
+        return out;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndOnEnableRunInAddComponentStartBeforeFirstUpdate) {
+    GameObject* go = Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+    GameObject* a = Create("a");
+    auto* r = a->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    r->onUpdate = [this](Recorder* self) {
+        self->onUpdate = nullptr;
+        Create("b")->AddComponent<Recorder>();
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                             "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* a = Create("a");
+    auto* ra = a->AddComponent<Recorder>();
+    GameObject* b = Create("b");
+    b->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    Ref<GameObject> refB = b;
+    ra->onUpdate = [b](Recorder* self) {
+        self->onUpdate = nullptr;
+        Object::Destroy(b);
+    };
+    StepFrames(1);
+    // b still runs its hooks in the frame it was destroyed, then goes.
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                             "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(scene->roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectRefsAndChildRefsAreEmpty) {
+    GameObject* parent = Create("p");
+    GameObject* child = Create("c", parent->transform());
+    auto* comp = child->AddComponent<Plain>();
+    Ref<GameObject> rp = parent, rc = child;
+    Ref<Plain> rcomp = comp;
+    Object::Destroy(parent);
+    EXPECT_TRUE(rp) << "still there until the end of the frame";
+    StepFrames(1);
+    EXPECT_FALSE(rp);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rcomp);
+    EXPECT_TRUE(rcomp == nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    GameObject* go = Create("a");
+    Ref<GameObject> ref = go;
+    Object::Destroy(go, 0.5f);
+    StepFrames(29);
+    EXPECT_TRUE(ref);
+    StepFrames(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsUpdates) {
+    GameObject* p = Create("p");
+    GameObject* c = Create("c", p->transform());
+    p->AddComponent<Recorder>();
+    c->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    p->SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"p.OnDisable", "c.OnDisable"}));
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_TRUE(c->activeSelf());
+    StepFrames(2);
+    EXPECT_TRUE(Take().empty());
+    p->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"p.OnEnable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenActivated) {
+    GameObject* go = Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(Take().front(), "a.Start");
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourWakesButDoesNotStartUntilEnabled) {
+    GameObject* go = Create("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    go->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a.Awake"}));
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+    r->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, NeverAwokenBehaviourGetsNoOnDestroy) {
+    GameObject* go = Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    Object::Destroy(go);
+    StepFrames(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject* go = Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Take();
+    Object::Destroy(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr) << "a component marked for destruction is not found";
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(go->components().size(), 1u) << "only the Transform is left";
+}
+
+TEST_F(LifecycleTest, SceneTeardownDisablesAndDestroysEverything) {
+    Create("a")->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    scene.reset();
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
+    GameObject* go = Create("a");
+    auto* p = go->AddComponent<Plain>();
+    go->SetActive(false);
+    EXPECT_EQ(scene->FindObjectOfType<Plain>(), nullptr);
+    EXPECT_EQ(scene->FindObjectOfType<Plain>(true), p);
+}
+
+class Lonely : public Behaviour {
+public:
+    static Lonely* Instance() { return FindInstance(_Instance); }
+    static inline Ref<Lonely> _Instance;
+};
+
+TEST_F(LifecycleTest, SingletonAccessorRefindsAfterDestroy) {
+    auto* first = Create("one")->AddComponent<Lonely>();
+    EXPECT_EQ(Lonely::Instance(), first);
+    Object::Destroy(first->gameObject());
+    StepFrames(1);
+    auto* second = Create("two")->AddComponent<Lonely>();
+    EXPECT_EQ(Lonely::Instance(), second);
+}
+
+TEST_F(LifecycleTest, DormantSceneRunsNoHooksUntilAdopted) {
+    Scene store(Scene::Kind::Dormant);
+    GameObject* t = store.CreateGameObject("t");
+    t->AddComponent<Recorder>();
+    EXPECT_TRUE(Take().empty());
+    scene->Adopt(t);
+    EXPECT_EQ(Take(), (Calls{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(t->scene(), scene.get());
+    EXPECT_TRUE(store.roots().empty());
+}
+
+TEST_F(LifecycleTest, NoObjectsLeakAfterTeardown) {
+    size_t before = ObjectTable::LiveCount();
+    GameObject* p = Create("p");
+    for (int i = 0; i < 10; ++i) Create("c", p->transform())->AddComponent<Plain>();
+    Object::Destroy(p);
+    StepFrames(1);
+    EXPECT_EQ(ObjectTable::LiveCount(), before);
+}
+
+}  // namespace
