@@ -1,0 +1,6 @@
+#include "game/core/LevelManager.h"
+
+#include "engine/scene/Singleton.h"
+#include "game/core/LevelController.h"
+
+LevelManager* LevelManager::Instance() { return FindInstance(_Instance); }

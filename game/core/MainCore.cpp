@@ -1,0 +1,8 @@
+#include "game/core/MainCore.h"
+
+#include "engine/core/Time.h"
+
+void MainCore::Awake() {
+    Application::targetFrameRate = 60;
+    QualitySettings::vSyncCount = -1;
+}

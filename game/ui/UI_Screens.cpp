@@ -1,0 +1,44 @@
+#include "game/ui/UI_Screens.h"
+
+#include "engine/core/Format.h"
+#include "engine/core/Time.h"
+#include "game/core/GameCore.h"
+#include "game/core/GameData.h"
+
+void UI_StartSceen::OnStartLevel() {
+    if (GameCore* core = GameCore::Instance()) core->StartLevel();
+}
+
+void UI_WinScreen::OnNextLevel() {
+    if (GameCore* core = GameCore::Instance()) core->NextLevel();
+}
+
+void UI_LoseScreen::OnRestartLevel() {
+    if (GameCore* core = GameCore::Instance()) core->RestartLevel();
+}
+
+void UI_MoneyScreen::UpdateMoneyBar() {
+    GameData* data = GameData::Instance();
+    moneyText = std::to_string(data ? data->Money() : 0);
+}
+
+void UI_GameScreen::SetLevelNumber(int number) { levelNumberText = Format("LEVEL {0}", number); }
+
+void UI_TransitionScreen::EnableTransition(bool enable, float delay) {
+    StopAllCoroutines();
+    if (isActiveAndEnabled()) StartCoroutine(TransitionAnimation(enable, delay));
+}
+
+Coroutine UI_TransitionScreen::TransitionAnimation(bool enable, float delay) {
+    float t = 0.0f;
+    const float endAlpha = enable ? 0.0f : 1.0f;
+    const float duration = enable ? durationOn : durationOff;
+    _alpha = enable ? 1.0f : 0.0f;
+    co_await WaitForSeconds(delay);
+    while (t <= duration) {
+        _alpha = 1.0f + (endAlpha - 1.0f) * (duration > 0.0f ? t / duration : 1.0f);
+        t += Time::deltaTime;
+        co_await NextFrame();
+    }
+    _alpha = endAlpha;
+}
