@@ -8,12 +8,12 @@
 void EnabledEnemiesDataSO::Add(Character* character) {
     if (!character) return;
     for (auto& r : Items)
-        if (r == character) return;
+        if (r.Get() == character) return;
     Items.emplace_back(character);
 }
 
 void EnabledEnemiesDataSO::Remove(Character* character) {
-    Items.erase(std::remove_if(Items.begin(), Items.end(), [&](const Ref<Character>& r) { return r == character || !r; }),
+    Items.erase(std::remove_if(Items.begin(), Items.end(), [&](const Ref<Character>& r) { return r.Get() == character || !r; }),
                 Items.end());
 }
 
