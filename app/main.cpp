@@ -3,6 +3,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
 #include "engine/core/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PersistentData.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     // Progress, preferences and analytics logs go to --data-dir when given.
     PersistentData::SetPath(options.dataDir);
+    InstallDesktopServices();
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
 
     if (!options.headless) {
