@@ -18,6 +18,11 @@ public:
     };
 
     std::vector<VFXDBEntry> Entries;
+
+    /// What is wrong with the table, one line per problem (empty when
+    /// sound): a missing or extra entry, a missing template, a pool size
+    /// below 1. For the asset checker.
+    std::vector<std::string> Check() const;
 };
 
 using VFXDBEntry = VFXData::VFXDBEntry;
