@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/Character.h"
 
@@ -23,3 +24,6 @@ void EnabledEnemiesDataSO::DisableAllNoBoss() {
     for (auto& r : copy)
         if (Character* c = r.Get(); c && !c->isBoss) c->gameObject()->SetActive(false);
 }
+
+// Items is filled at run time only.
+FW_REFLECT(EnabledEnemiesDataSO) {}

@@ -1,10 +1,13 @@
 #include "game/core/AudioManager.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "game/core/GameData.h"
 
 void AudioManager::Awake() {
@@ -31,4 +34,13 @@ void AudioManager::Fireworks() {
     GameData* data = GameData::Instance();
     if (!data || !data->Sound()) return;
     Play(fireworks[static_cast<size_t>(Random::Range(0, static_cast<int>(fireworks.size())))], 1.5f);
+}
+
+// The clips join the table once sound clips are authored data.
+FW_REFLECT(AudioManager) {
+    type.Field("audioListinerTransfrom", &AudioManager::audioListinerTransfrom)
+        .Method("Tap", &AudioManager::Tap)
+        .Method("GameOver", &AudioManager::GameOver)
+        .Method("Fireworks", &AudioManager::Fireworks)
+        .Method("LevelPassed", &AudioManager::LevelPassed);
 }

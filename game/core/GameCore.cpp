@@ -1,6 +1,9 @@
 #include "game/core/GameCore.h"
 
 #include "engine/core/Debug.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Reflect.h"
+#include "engine/data/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/characters/Character.h"
@@ -23,9 +26,6 @@ constexpr float kTransitionDelay = 0.3f;
 constexpr float kRevealDelay = 0.3f;
 constexpr float kBossAggroDelay = 1.0f;
 
-// Level templates are loaded by name from the application's assets.
-const GameObject* LoadLevelTemplate(const std::string& name) { return nullptr; }
-GameObject* InstantiateLevel(const GameObject& levelTemplate) { return nullptr; }
 }  // namespace
 
 GameCore* GameCore::Instance() { return FindInstance(_Instance); }
@@ -66,11 +66,11 @@ Coroutine GameCore::LoadLevel() {
     }
     const int n = TemplateNumber(data->Level());
     std::string name = Format("Levels/Level_{0}", isLevelDebug ? DebugLevelNumber : n);
-    const GameObject* levelTemplate = LoadLevelTemplate(name);
+    const GameObject* levelTemplate = Resources::Load(name);
     if (!levelTemplate) {
         data->SetLevel(1);
         name = "Levels/Level_1";
-        levelTemplate = LoadLevelTemplate(name);
+        levelTemplate = Resources::Load(name);
     }
     if (!levelTemplate) {
         Debug::LogFormat("LoadLevel() - Error! Level at {0} - Not found!", name);
@@ -78,7 +78,7 @@ Coroutine GameCore::LoadLevel() {
     }
 
     if (::GameUI* ui = GameUI.Get()) ui->EnableTransitionScreen(true, kRevealDelay);
-    GameObject* level = InstantiateLevel(*levelTemplate);
+    GameObject* level = Instantiate(levelTemplate, Vector3::zero(), Quaternion::identity());
     LevelController* controller = level ? level->GetComponent<LevelController>() : nullptr;
     if (!controller) {
         Debug::LogFormat("LoadLevel() - Error! Level at {0} has no LevelController on its root", name);
@@ -184,4 +184,18 @@ void GameCore::Pause(bool enable) {
         GameSettings* settings = GameSettings::Instance();
         pc->SetPathSpeed(settings ? settings->cameraParameters.moveSpeed : 0.0f);
     }
+}
+
+FW_REFLECT(GameCore) {
+    type.Field("_playerManager", &GameCore::_playerManager)
+        .Field("isLevelDebug", &GameCore::isLevelDebug)
+        .Field("DebugLevelNumber", &GameCore::DebugLevelNumber)
+        .Field("enabledEnemiesDataSO", &GameCore::enabledEnemiesDataSO)
+        .Field("chest", &GameCore::chest)
+        .Method("StartLevel", &GameCore::StartLevel)
+        .Method("LevelWin", &GameCore::LevelWin)
+        .Method("LevelLose", &GameCore::LevelLose)
+        .Method("RestartLevel", &GameCore::RestartLevel)
+        .Method("NextLevel", &GameCore::NextLevel)
+        .Method("Pause", &GameCore::Pause);
 }

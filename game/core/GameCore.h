@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/coroutine/Coroutine.h"
+#include "engine/data/DataAsset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -35,7 +36,7 @@ public:
     bool isLevelDebug = false;
     int DebugLevelNumber = 0;
     /// The enemies enabled at this moment (a shared data asset).
-    std::shared_ptr<EnabledEnemiesDataSO> enabledEnemiesDataSO;
+    AssetRef<EnabledEnemiesDataSO> enabledEnemiesDataSO;
     /// The decorative chest a boss's death drops into the level.
     Ref<GameObject> chest;
 

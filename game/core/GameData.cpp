@@ -1,5 +1,7 @@
 #include "game/core/GameData.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/core/Debug.h"
 #include "engine/scene/Singleton.h"
 #include "engine/storage/FileSystem.h"
@@ -93,3 +95,5 @@ void GameData::LoadUserData() {
     SetMoney(stored->money);
     SetPlayerStartLevel(stored->playerStartLevel);
 }
+
+FW_REFLECT(GameData) { type.Field("USER_DATA_VERSION", &GameData::USER_DATA_VERSION); }

@@ -1,5 +1,7 @@
 #include "game/core/HapticManager.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/haptics/Haptics.h"
 #include "game/core/GameData.h"
 
@@ -22,3 +24,6 @@ void HapticManager::HapticMedium() { Vibrate(HapticPreset::MediumImpact); }
 void HapticManager::HapticHeavy() { Vibrate(HapticPreset::HeavyImpact); }
 void HapticManager::HapticLevelPassed() { Vibrate(HapticPreset::Success); }
 void HapticManager::HapticGameOver() { Vibrate(HapticPreset::Failure); }
+
+// Static cues only: nothing to author.
+FW_REFLECT(HapticManager) {}

@@ -1,5 +1,7 @@
 #include "game/core/PlayerManager.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/core/Debug.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
@@ -93,4 +95,11 @@ void PlayerManager::IncreasePlayerStartLevel(int amount) {
 
 void PlayerManager::EnableControl(bool enable) {
     Debug::Log("PLAYER TOUCHED SCREEN = " + ToText(enable));
+}
+
+FW_REFLECT(PlayerManager) {
+    type.Field("PlayerController", &PlayerManager::PlayerController)
+        .Field("ClearPlayerData", &PlayerManager::ClearPlayerData)
+        .Method("EnablePlayerJoystic", &PlayerManager::EnablePlayerJoystic)
+        .Method("EnableControl", &PlayerManager::EnableControl);
 }

@@ -1,5 +1,7 @@
 #include "game/core/Quensa.h"
 
+#include "engine/data/Reflect.h"
+
 #include <cstdlib>
 
 #include "engine/analytics/Analytics.h"
@@ -85,3 +87,11 @@ void Quensa::FireSingleEvent(const std::string& singleEvent, float eventValue) {
 void Quensa::SavePrefData(const std::string& key, int value) { SettingsUtils::SaveToPref(key, value); }
 std::string Quensa::GetPrefStringData(const std::string& key) { return SettingsUtils::GetStringFromPrefs(key); }
 int Quensa::GetPrefIntData(const std::string& key) { return SettingsUtils::GetIntFromPrefs(key); }
+
+// The API key is a setting of the build that the scene carries; the class
+// keeps it in a static, so the field is a property over that static.
+FW_REFLECT(Quensa) {
+    type.Property<std::string>(
+        "EVENTS_API_KEY", [](const Quensa&) { return Quensa::EVENTS_API_KEY; },
+        [](Quensa&, const std::string& key) { Quensa::EVENTS_API_KEY = key; });
+}

@@ -1,5 +1,7 @@
 #include "game/player/PlayerController.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameSettings.h"
@@ -41,3 +43,5 @@ void PlayerController::ChangeControls(ControlType type) {
 }
 
 void PlayerController::SetBossArea(BossArea* area) { _bossArea = area; }
+
+FW_REFLECT(PlayerController) { type.Field("joystick", &PlayerController::joystick); }

@@ -1,5 +1,7 @@
 #include "game/ui/GameUI.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/LevelController.h"
@@ -63,4 +65,14 @@ void GameUI::UpdateLevelProgressTargetImage(LevelController* currentLevel) {
 
 void GameUI::UpdateMoneyScreen() {
     if (UI_MoneyScreen* m = _moneyScreen.Get()) m->UpdateMoneyBar();
+}
+
+FW_REFLECT(GameUI) {
+    type.Field("_startScreen", &GameUI::_startScreen)
+        .Field("_upgradeScreen", &GameUI::_upgradeScreen)
+        .Field("_moneyScreen", &GameUI::_moneyScreen)
+        .Field("_winScreen", &GameUI::_winScreen)
+        .Field("_loseScreen", &GameUI::_loseScreen)
+        .Field("_gameScreen", &GameUI::_gameScreen)
+        .Field("_transitionScreen", &GameUI::_transitionScreen);
 }

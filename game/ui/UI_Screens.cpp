@@ -1,5 +1,7 @@
 #include "game/ui/UI_Screens.h"
 
+#include "engine/data/Reflect.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "game/core/GameCore.h"
@@ -41,4 +43,14 @@ Coroutine UI_TransitionScreen::TransitionAnimation(bool enable, float delay) {
         co_await NextFrame();
     }
     _alpha = endAlpha;
+}
+
+FW_REFLECT(UI_StartSceen) { type.Method("OnStartLevel", &UI_StartSceen::OnStartLevel); }
+FW_REFLECT(UI_WinScreen) { type.Method("OnNextLevel", &UI_WinScreen::OnNextLevel); }
+FW_REFLECT(UI_LoseScreen) { type.Method("OnRestartLevel", &UI_LoseScreen::OnRestartLevel); }
+FW_REFLECT(UI_MoneyScreen) { type.Method("UpdateMoneyBar", &UI_MoneyScreen::UpdateMoneyBar); }
+FW_REFLECT(UI_UpgradeScreen) { type.Field("startLevelUpgradePrice", &UI_UpgradeScreen::startLevelUpgradePrice); }
+FW_REFLECT(UI_GameScreen) {}
+FW_REFLECT(UI_TransitionScreen) {
+    type.Field("durationOn", &UI_TransitionScreen::durationOn).Field("durationOff", &UI_TransitionScreen::durationOff);
 }

@@ -1,6 +1,8 @@
 #include "game/vfx/VFXData.h"
 
 #include "engine/core/Format.h"
+#include "engine/data/Reflect.h"
+#include "engine/scene/GameObject.h"
 #include "game/vfx/VFXType.h"
 
 std::vector<std::string> VFXData::Check() const {
@@ -16,3 +18,9 @@ std::vector<std::string> VFXData::Check() const {
     }
     return problems;
 }
+
+FW_REFLECT(VFXData::VFXDBEntry) {
+    type.Field("Name", &VFXDBEntry::Name).Field("Template", &VFXDBEntry::Template).Field("PoolSize", &VFXDBEntry::PoolSize);
+}
+
+FW_REFLECT(VFXData) { type.Field("Entries", &VFXData::Entries); }

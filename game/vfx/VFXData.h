@@ -2,17 +2,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/DataAsset.h"
+#include "engine/scene/Ref.h"
+
 class GameObject;
 
 /// The effect table: one entry per effect kind, in the order of the kinds'
 /// values.
-class VFXData {
+class VFXData : public DataAsset {
 public:
     struct VFXDBEntry {
         /// A label for the table's author; the pool does not read it.
         std::string Name;
         /// The effect to copy.
-        const GameObject* Template = nullptr;
+        Ref<GameObject> Template;
         /// Copies made when the pool is built (at least 1).
         int PoolSize = 6;
     };

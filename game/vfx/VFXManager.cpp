@@ -1,14 +1,12 @@
 #include "game/vfx/VFXManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/vfx/VFXData.h"
 
-namespace {
-// Effect copies are made from the table's templates.
-GameObject* CopyTemplate(const GameObject& effectTemplate) { return nullptr; }
-}  // namespace
 
 void VFXManager::Awake() {
     _instance = this;
@@ -40,7 +38,7 @@ void VFXManager::CreateNewInstances(int index) {
     const int count = PoolSizeOf(index);
     for (int k = 0; k < count; ++k) {
         auto vfx = std::make_shared<VFXInstance>();
-        GameObject* copy = entry.Template ? CopyTemplate(*entry.Template) : nullptr;
+        GameObject* copy = entry.Template ? Instantiate(entry.Template.Get(), nullptr) : nullptr;
         if (copy) copy->SetActive(false);
         vfx->Effect = copy;
         vfx->Type = static_cast<VFXType>(index);
@@ -101,3 +99,5 @@ Coroutine VFXManager::DeactivateVFX(InstancePtr vfx, float delayTime) {
     if (vfx)
         if (GameObject* go = vfx->Effect.Get()) go->SetActive(false);
 }
+
+FW_REFLECT(VFXManager) { type.Field("VFXData", &VFXManager::VFXData); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/coroutine/Coroutine.h"
+#include "engine/data/DataAsset.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -32,7 +33,7 @@ public:
     using InstancePtr = std::shared_ptr<VFXInstance>;
 
     /// The effect table (scene data).
-    std::shared_ptr<::VFXData> VFXData;
+    AssetRef<::VFXData> VFXData;
     /// One queue per table entry; every copy stays in its queue for good.
     std::vector<std::deque<InstancePtr>> m_Instances;
     /// Effects played under an identifier.
