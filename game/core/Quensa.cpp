@@ -89,9 +89,13 @@ std::string Quensa::GetPrefStringData(const std::string& key) { return SettingsU
 int Quensa::GetPrefIntData(const std::string& key) { return SettingsUtils::GetIntFromPrefs(key); }
 
 // The API key is a setting of the build that the scene carries; the class
-// keeps it in a static, so the field is a property over that static.
+// keeps it in a static, so the field is a property over that static. It is
+// write-only: reading it through the table (dumps, copies) gives "", and
+// writing "" leaves the key as it is, so the key never leaves the scene file.
 FW_REFLECT(Quensa) {
     type.Property<std::string>(
-        "EVENTS_API_KEY", [](const Quensa&) { return Quensa::EVENTS_API_KEY; },
-        [](Quensa&, const std::string& key) { Quensa::EVENTS_API_KEY = key; });
+        "EVENTS_API_KEY", [](const Quensa&) { return std::string(); },
+        [](Quensa&, const std::string& key) {
+            if (!key.empty()) Quensa::EVENTS_API_KEY = key;
+        });
 }

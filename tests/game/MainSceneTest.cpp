@@ -1,4 +1,6 @@
+#include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
+#include "game/core/Quensa.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
@@ -74,4 +76,20 @@ TEST_F(MainSceneTest, StartLoseRestart) {
     EXPECT_EQ(GameData::Instance()->Attempt(), 2);
     EXPECT_FLOAT_EQ(PlayerManager::Instance()->PlayerController->pathSpeed(),
                     GameSettings::Instance()->cameraParameters.moveSpeed);
+}
+
+TEST_F(MainSceneTest, ApiKeyComesFromTheSceneAndStaysOutOfTheFieldTable) {
+    EXPECT_EQ(Quensa::EVENTS_API_KEY.size(), 20u);
+    const TypeInfo* type = TypeRegistry::Find("Quensa");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* field = type->FindField("EVENTS_API_KEY");
+    ASSERT_NE(field, nullptr);
+    std::string read = "unchanged";
+    Quensa* q = scene->FindObjectOfType<Quensa>();
+    ASSERT_NE(q, nullptr);
+    field->get(q, &read);
+    EXPECT_EQ(read, "");
+    const std::string empty;
+    field->set(q, &empty);  // a copy of the component keeps the key
+    EXPECT_EQ(Quensa::EVENTS_API_KEY.size(), 20u);
 }
