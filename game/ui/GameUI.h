@@ -1,7 +1,13 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "game/ui/UI_Screens.h"
+#include "game/ui/UI_GameScreen.h"
+#include "game/ui/UI_LoseScreen.h"
+#include "game/ui/UI_MoneyScreen.h"
+#include "game/ui/UI_StartSceen.h"
+#include "game/ui/UI_TransitionScreen.h"
+#include "game/ui/UI_UpgradeScreen.h"
+#include "game/ui/UI_WinScreen.h"
 
 class LevelController;
 
