@@ -7,7 +7,7 @@ class Scene;
 inline constexpr const char* kMainScene = "scenes/Main";
 
 /// Loads the main scene into scene (its objects wake there); false (logged)
-/// when it cannot be loaded.
+/// when it cannot be loaded (the run then stops with exit code 1).
 bool BootMainScene(Scene& scene);
 
 /// Runs the game without a window at a fixed 1/60 s frame time; returns

@@ -4,9 +4,11 @@
 #include "app/AppOptions.h"
 #include "app/AssetCheck.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/storage/PersistentData.h"
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
     if (!options.assetsDir.empty()) Resources::SetAssetsDir(options.assetsDir);
     if (options.checkAssets) return RunAssetCheck();
 
+    // Progress, preferences and analytics logs go to --data-dir when given.
+    PersistentData::SetPath(options.dataDir);
+    InstallDesktopServices();
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
 
     if (!options.headless) {

@@ -41,9 +41,10 @@ AssetCheckResult CheckAssets() {
         std::ostringstream text;
         text << in.rdbuf();
         Json j = Json::parse(text.str(), nullptr, false);
-        if (!j.is_discarded() && j.is_object() && j.contains("type"))
-            Resources::LoadAsset(name);
-        else
+        if (!j.is_discarded() && j.is_object() && j.contains("type")) {
+            if (std::shared_ptr<DataAsset> asset = Resources::LoadAsset(name))
+                for (const std::string& problem : asset->Check()) result.problems.push_back({name + ".json", "$", problem});
+        } else
             Resources::Load(name);
     }
     Resources::SetProblemCollector(nullptr);

@@ -12,7 +12,8 @@ struct AssetCheckResult {
 
 /// Loads every template and data asset (*.json) under the assets folder and
 /// collects every problem: unknown types, fields and methods, wrong field
-/// types, dangling "#id"s, unknown templates and assets, malformed files.
+/// types, dangling "#id"s, unknown templates and assets, malformed files,
+/// and what each data asset's own Check finds.
 /// Clears the caches before and after, so that every file is read afresh.
 AssetCheckResult CheckAssets();
 

@@ -40,12 +40,12 @@ TEST_F(BootTest, MainSceneBootsIntoTheLiveScene) {
     EXPECT_FALSE(main->transform()->Find("UI")->gameObject()->activeSelf());
 }
 
-TEST_F(BootTest, MissingMainSceneLeavesAnEmptySceneAndSaysSo) {
+TEST_F(BootTest, MissingMainSceneIsReported) {
     std::string dir = Dir("tests/app");
     Resources::SetAssetsDir(dir);
     EXPECT_FALSE(BootMainScene(*scene));
     EXPECT_TRUE(scene->roots().empty());
-    EXPECT_TRUE(log->Contains("No main scene 'scenes/Main' in " + dir + "; running an empty scene"));
+    EXPECT_TRUE(log->Contains("The main scene could not be loaded ('scenes/Main' in " + dir + ")"));
 }
 
 TEST_F(BootTest, DefaultAssetsFolderHasTheMainScene) {

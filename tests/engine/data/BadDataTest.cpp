@@ -107,6 +107,8 @@ TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+    // the asset's own check (Other.json has count 4)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Other.json: $: count 4 is above 3"), lines.end());
     EXPECT_TRUE(log->lines.empty()) << "the checker collects instead of logging";
 }
 

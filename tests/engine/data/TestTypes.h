@@ -30,6 +30,10 @@ public:
 class TestOtherAsset : public DataAsset {
 public:
     int count = 0;
+    std::vector<std::string> Check() const override {
+        if (count > 3) return {"count " + std::to_string(count) + " is above 3"};
+        return {};
+    }
 };
 
 class TestUnit : public Behaviour {
