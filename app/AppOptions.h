@@ -11,9 +11,15 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;
     std::string logFile;
+    /// Assets folder; empty: the build's default (Resources::DefaultAssetsDir).
+    std::string assetsDir;
+    /// Check every template and data asset, print the problems, and stop.
+    bool checkAssets = false;
     /// Headless frame capture: PNGs of every captureEvery-th frame into captureDir.
     std::string captureDir;
     int captureEvery = 1;
+    /// Show the renderer's demo scene instead of booting the main scene.
+    bool demo = false;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

@@ -1,6 +1,6 @@
 #include "app/DesktopRunner.h"
 
-#include "app/DemoScene.h"
+#include "app/HeadlessRunner.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -10,7 +10,7 @@
 
 int RunDesktop(const AppOptions& options) {
     Scene scene(Scene::Kind::Live);
-    if (scene.roots().empty()) BuildDemoScene(scene);
+    if (!BootGameScene(scene, options, true)) return 1;
     // sounds are optional: without a device they are dropped
     std::unique_ptr<AudioBackend> previous;
     DesktopSettings settings;

@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/rendering/Screen.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -82,10 +85,16 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 void Camera::SyncAudioListener() {
-    if (Camera* c = main()) {
-        Transform* t = c->transform();
-        Audio::SetListener(t->position(), t->forward(), t->up());
+    // the scene's AudioListener (found once and kept while it lives), else the main camera
+    static Ref<AudioListener> listener;
+    if (!listener || !listener->isActiveAndEnabled()) {
+        Scene* scene = Scene::Current();
+        listener = scene ? scene->FindObjectOfType<AudioListener>() : nullptr;
     }
+    Transform* t = nullptr;
+    if (listener && listener->isActiveAndEnabled()) t = listener->transform();
+    else if (Camera* c = main()) t = c->transform();
+    if (t) Audio::SetListener(t->position(), t->forward(), t->up());
 }
 
 FW_REFLECT(Camera) {

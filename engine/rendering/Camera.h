@@ -41,8 +41,9 @@ public:
     /// World-space direction of the ray through a screen pixel.
     Vector3 ScreenPointToDirection(Vector2 screen) const;
 
-    /// Puts the audio listener at the main camera (the shells call it once
-    /// per frame, after the scene step).
+    /// Puts the audio listener at the scene's AudioListener, or at the main
+    /// camera when there is none (the shells call it once per frame, after
+    /// the scene step).
     static void SyncAudioListener();
 
     void OnEnable() override;
