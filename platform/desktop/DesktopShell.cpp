@@ -77,6 +77,7 @@ void OnCursor(GLFWwindow* w, double x, double y) { Input::SetPointerPosition(Poi
 void OnError(int code, const char* text) { Debug::Log(Format("GLFW error {0}: {1}", code, text ? text : "")); }
 
 void WriteScreenshot(const std::string& dir, int width, int height) {
+    glFinish();
     ImageData img;
     img.width = width;
     img.height = height;
@@ -158,7 +159,7 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
             if (fw > 0 && fh > 0) {  // minimised windows have no framebuffer
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
                 renderer.Render(&scene, fw, fh);
-                if (state.screenshotRequested) {
+                if (state.screenshotRequested || (settings.screenshotAtFrame > 0 && frame + 1 == settings.screenshotAtFrame)) {
                     state.screenshotRequested = false;
                     WriteScreenshot(settings.screenshotDir, fw, fh);
                 }

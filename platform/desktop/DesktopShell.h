@@ -16,6 +16,8 @@ struct DesktopSettings {
     int frames = 0;
     /// Where F12 screenshots go.
     std::string screenshotDir = ".";
+    /// Also take a screenshot after this many frames (0: only on F12).
+    int screenshotAtFrame = 0;
     /// Called once the window and its GL context are up (e.g. to open sound).
     std::function<void()> onOpen;
 };
