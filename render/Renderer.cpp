@@ -417,6 +417,23 @@ void Renderer::DrawQuadList(QuadList& q) {
     _stats.triangles += static_cast<int>(q.quads.size()) * 2;
 }
 
+void Renderer::ResetAttributes() {
+    // A pass leaves no array enabled that the next program does not read:
+    // WebGL refuses draws whose enabled arrays are shorter than the draw.
+    for (GLuint i = 0; i < 8; ++i) {
+        glVertexAttribDivisor(i, 0);
+        glDisableVertexAttribArray(i);
+    }
+}
+
+void Renderer::BindQuadCorners() {
+    ResetAttributes();
+    glBindBuffer(GL_ARRAY_BUFFER, _quadCorners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
+}
+
 void Renderer::Submit() {
     if (!_ready) return;
     glViewport(0, 0, _width, _height);
@@ -464,11 +481,7 @@ void Renderer::Submit() {
     glUniform3f(_quadShader.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
     glUniform3fv(_quadShader.Uniform("uFog"), 1, fog);
     glUniform1i(_quadShader.Uniform("uTex"), 0);
-    glBindBuffer(GL_ARRAY_BUFFER, _quadCorners);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glVertexAttribDivisor(0, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
+    BindQuadCorners();
     if (!_shadows.quads.empty()) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
@@ -480,28 +493,22 @@ void Renderer::Submit() {
     bool anyTransparent = false;
     for (auto& [key, b] : _meshBatches) anyTransparent |= b.transparent && !b.instances.empty();
     if (anyTransparent) {
+        ResetAttributes();
         _meshShader.Use();
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glEnable(GL_CULL_FACE);
         for (auto& [key, b] : _meshBatches)
             if (b.transparent) DrawMeshBatch(b);
         glDisable(GL_CULL_FACE);
-        for (int i = 2; i < 8; ++i) glVertexAttribDivisor(i, 0);
         _quadShader.Use();
-        glBindBuffer(GL_ARRAY_BUFFER, _quadCorners);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glVertexAttribDivisor(0, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndices);
+        BindQuadCorners();
     }
     // alpha-blended quads first, additive glow on top
     for (int pass = 0; pass < 2; ++pass)
         for (auto& [key, q] : _quadLists)
             if (q.additive == (pass == 1)) DrawQuadList(q);
 
-    for (int i = 0; i < 8; ++i) {
-        glVertexAttribDivisor(i, 0);
-        glDisableVertexAttribArray(i);
-    }
+    ResetAttributes();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -86,6 +86,8 @@ private:
     float MeshRadius(const Mesh& mesh);
     void AddQuad(QuadList& list, Vector3 centre, Vector3 right, Vector3 up, Color c, float depth);
     void DrawMeshBatch(MeshBatch& b);
+    void ResetAttributes();
+    void BindQuadCorners();
     void DrawQuadList(QuadList& q);
     template <class T>
     static void SortFarToNear(std::vector<T>& items, std::vector<float>& depths, std::vector<size_t>& order,

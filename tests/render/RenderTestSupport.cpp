@@ -36,7 +36,10 @@ void RenderFixture::TearDown() {
 
 ImageData RenderFixture::Render() {
     context()->Bind();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     _renderer->Render(scene.get(), kWidth, kHeight);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the frame made a GL error";
     ImageData img;
     img.width = kWidth;
     img.height = kHeight;
