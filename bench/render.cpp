@@ -126,3 +126,36 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderCrowdFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The CPU side of effects: 40 looping systems of 50 particles/s each,
+// simulated for one frame (no GL involved).
+void BM_ParticleSimulation(benchmark::State& state) {
+    Scene scene(Scene::Kind::Live);
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < 40; ++i) {
+        auto* ps = scene.CreateGameObject("fx")->AddComponent<ParticleSystem>();
+        ps->looping = true;
+        ps->rateOverTime = 50.0f;
+        ps->startLifetime = MinMaxFloat(1.0f, 2.0f);
+        ps->gravityModifier = 0.5f;
+        ps->colorOverLifetimeEnabled = true;
+        ps->colorOverLifetime = Gradient({{Color::white(), 0}, {Color::red(), 1}}, {{1, 0}, {0, 1}});
+        systems.push_back(ps);
+    }
+    for (int i = 0; i < 180; ++i) scene.Step(1.0f / 60.0f);  // warm: the particle counts level off
+    long allocations = 0;
+    int particles = 0;
+    for (auto _ : state) {
+        long before = g_allocations.load(std::memory_order_relaxed);
+        for (ParticleSystem* ps : systems) ps->Simulate(1.0f / 60.0f);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    for (ParticleSystem* ps : systems) particles += ps->particleCount();
+    state.counters["particles"] = particles;
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ParticleSimulation)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
