@@ -1,0 +1,772 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PhysicsInternal.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+// ---------------------------------------------------------------- helpers
+
+const btCollisionObject* ColliderProxy::carrier() const {
+    if (object) return object.get();
+    return body ? body->rigid.get() : nullptr;
+}
+
+btTransform ObjectPose(const Transform* t) {
+    Vector3 p = t->position();
+    Quaternion r = t->rotation();
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+btTransform ColliderFrame(const Collider* c) {
+    const Transform* t = c->transform();
+    Vector3 offset = Vector3::Scale(t->lossyScale(), c->shape().center);
+    btTransform pose = ObjectPose(t);
+    pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBt(offset));
+    return pose;
+}
+
+btTransform BodyFrame(const BodyProxy* b) {
+    btTransform pose = ObjectPose(b->owner->transform());
+    pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBt(b->comOffset));
+    return pose;
+}
+
+bool IsGoingAway(const Component* c) {
+    if (c->IsDestroyRequested()) return true;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject()->IsDestroyRequested()) return true;
+    return false;
+}
+
+namespace {
+
+bool SameFrame(const btTransform& a, const btTransform& b) {
+    const btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > 1.0f - 1e-6f;
+}
+
+float Volume(const ScaledShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ColliderShape::Kind::Sphere: return 4.18879f * s.radius * s.radius * s.radius;
+        case ColliderShape::Kind::Capsule:
+            return 4.18879f * s.radius * s.radius * s.radius + 3.14159f * s.radius * s.radius * 2.0f * s.halfSegment;
+    }
+    return 0.0f;
+}
+
+/// Shape at the object's scale. Degenerate sizes are kept just above zero
+/// so that Bullet stays well-behaved.
+std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& desc, Vector3 scale, ScaledShape& out) {
+    constexpr float kMin = 1e-4f;
+    Vector3 s(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
+    out.kind = desc.kind;
+    switch (desc.kind) {
+        case ColliderShape::Kind::Box: {
+            Vector3 h = Vector3::Scale(desc.size, s) * 0.5f;
+            h = Vector3(std::max(std::fabs(h.x), kMin), std::max(std::fabs(h.y), kMin), std::max(std::fabs(h.z), kMin));
+            out.halfExtents = h;
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            float smallest = std::min(h.x, std::min(h.y, h.z));
+            box->setMargin(std::min(0.04f, smallest * 0.2f));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere: {
+            float r = std::max(std::fabs(desc.radius) * std::max(s.x, std::max(s.y, s.z)), kMin);
+            out.radius = r;
+            return std::make_unique<btSphereShape>(r);
+        }
+        case ColliderShape::Kind::Capsule: {
+            int axis = (desc.direction >= 0 && desc.direction <= 2) ? desc.direction : 1;
+            float a = s[axis], o1 = s[(axis + 1) % 3], o2 = s[(axis + 2) % 3];
+            float r = std::max(std::fabs(desc.radius) * std::max(o1, o2), kMin);
+            float h = std::max(std::fabs(desc.height) * a, 2.0f * r);
+            out.axis = axis;
+            out.radius = r;
+            out.halfSegment = (h - 2.0f * r) * 0.5f;
+            float seg = h - 2.0f * r;
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, seg);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, seg);
+            return std::make_unique<btCapsuleShape>(r, seg);
+        }
+    }
+    return nullptr;
+}
+
+float BulletDamping(float drag, float dt) {
+    // Our drag: v *= 1 / (1 + drag dt) per step. Bullet: v *= (1 - d)^dt.
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    float perStep = 1.0f / (1.0f + drag * dt);
+    float d = 1.0f - std::pow(perStep, 1.0f / dt);
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+    auto* t0 = static_cast<const PhysicsTag*>(o0->getUserPointer());
+    auto* t1 = static_cast<const PhysicsTag*>(o1->getUserPointer());
+    if (!t0 || !t1) return true;
+    if (!t0->collides || !t1->collides) return false;
+    if (!t0->body && !t1->body) return false;  // static against static
+    if (t0->body == t1->body) return false;    // parts of one body
+    bool dyn0 = t0->body && !t0->body->kinematic, dyn1 = t1->body && !t1->body->kinematic;
+    if (!t0->trigger && !t1->trigger && !dyn0 && !dyn1) return false;  // nothing would react
+    if (!physics_detail::LayersCollide(t0->layer, t1->layer)) return false;
+    return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
+}
+
+PhysicsWorldImpl::PhysicsWorldImpl()
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    // Static geometry keeps its box until we move it (updateSingleAabb).
+    world.setForceUpdateAllAabbs(false);
+    gravity = Physics::gravity;
+    world.setGravity(ToBt(gravity));
+    matrixVersion = physics_detail::g_layerMatrixVersion;
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() = default;
+
+PhysicsWorldImpl* PhysicsWorldImpl::Of(PhysicsWorld* w) { return w->_impl.get(); }
+
+// ------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<PhysicsWorldImpl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the world only in odd teardown orders; cut them
+    // loose cleanly.
+    auto& im = *_impl;
+    for (CharacterJoint* j : std::vector<CharacterJoint*>(im.joints)) Unregister(j);
+    for (Collider* c : std::vector<Collider*>(im.colliders)) Unregister(c);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(im.bodies)) Unregister(rb);
+}
+
+PhysicsWorld* PhysicsWorld::Of(Scene* scene, bool create) {
+    if (!scene || !scene->IsLive()) return nullptr;
+    if (auto* w = scene->GetSystem<PhysicsWorld>()) return w;
+    if (!create) return nullptr;
+    return scene->AddSystem(std::make_unique<PhysicsWorld>());
+}
+
+int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
+int PhysicsWorld::PairCount() const { return static_cast<int>(_impl->pairs.size()); }
+
+void PhysicsWorld::Register(Collider* c) {
+    auto& im = *_impl;
+    c->_world = this;
+    c->_proxy = std::make_unique<ColliderProxy>();
+    ColliderProxy* p = c->_proxy.get();
+    p->owner = c;
+    p->serial = im.nextSerial++;
+    p->listIndex = im.colliders.size();
+    im.colliders.push_back(c);
+    im.pending = true;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    auto& im = *_impl;
+    ColliderProxy* p = c->_proxy.get();
+    if (p) {
+        im.DetachCollider(p);
+        size_t i = p->listIndex;
+        if (i < im.colliders.size() && im.colliders[i] == c) {
+            im.colliders[i] = im.colliders.back();
+            im.colliders[i]->_proxy->listIndex = i;
+            im.colliders.pop_back();
+        }
+    }
+    c->_proxy.reset();
+    c->_world = nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    auto& im = *_impl;
+    rb->_world = this;
+    rb->_proxy = std::make_unique<BodyProxy>();
+    BodyProxy* b = rb->_proxy.get();
+    b->owner = rb;
+    b->isBody = true;
+    for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++b->depth;
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->emptyShape, btVector3(1, 1, 1));
+    b->rigid = std::make_unique<btRigidBody>(info);
+    b->rigid->setUserPointer(static_cast<PhysicsTag*>(b));
+    b->body = b;
+    b->velocity = Vector3();
+    b->angularVelocity = Vector3();
+    auto at = std::upper_bound(im.bodies.begin(), im.bodies.end(), b->depth,
+                               [](int d, Rigidbody* o) { return d < o->_proxy->depth; });
+    im.bodies.insert(at, rb);
+    im.MarkSubtreeColliders(rb->gameObject());
+    for (CharacterJoint* j : im.joints) j->_proxy->dirty = true;
+    im.pending = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    auto& im = *_impl;
+    BodyProxy* b = rb->_proxy.get();
+    if (b) {
+        for (JointProxy* j : std::vector<JointProxy*>(b->joints)) {
+            im.ReleaseJoint(j);
+            j->dirty = true;
+        }
+        im.SuspendBody(b);
+        // Its colliders fall to the next body up, or become static.
+        for (ColliderProxy* p : b->solids) {
+            p->body = nullptr;
+            p->dirty = true;
+        }
+        for (ColliderProxy* p : b->triggers) {
+            if (p->objectInWorld) im.world.removeCollisionObject(p->object.get());
+            p->objectInWorld = false;
+            p->body = nullptr;
+            p->dirty = true;
+        }
+        b->solids.clear();
+        b->triggers.clear();
+        auto it = std::find(im.bodies.begin(), im.bodies.end(), rb);
+        if (it != im.bodies.end()) im.bodies.erase(it);
+        im.MarkSubtreeColliders(rb->gameObject());
+        im.pending = true;
+    }
+    rb->_proxy.reset();
+    rb->_world = nullptr;
+}
+
+void PhysicsWorld::Register(CharacterJoint* j) {
+    auto& im = *_impl;
+    j->_world = this;
+    j->_proxy = std::make_unique<JointProxy>();
+    j->_proxy->owner = j;
+    im.joints.push_back(j);
+    im.pending = true;
+}
+
+void PhysicsWorld::Unregister(CharacterJoint* j) {
+    auto& im = *_impl;
+    if (j->_proxy) im.ReleaseJoint(j->_proxy.get());
+    auto it = std::find(im.joints.begin(), im.joints.end(), j);
+    if (it != im.joints.end()) im.joints.erase(it);
+    j->_proxy.reset();
+    j->_world = nullptr;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    _impl->SyncIn();
+    _impl->aabbsStale = true;
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    auto& im = *_impl;
+    im.dt = dt;
+    im.SyncIn();
+    im.world.stepSimulation(dt, 0, dt);
+    im.WriteBack();
+    im.aabbsStale = true;
+    im.CollectPairs();
+    im.Dispatch();
+}
+
+// ------------------------------------------------------------- building
+
+void PhysicsWorldImpl::MarkSubtreeColliders(GameObject* go) {
+    for (Collider* c : go->GetComponentsInChildren<Collider>())
+        if (c->_proxy) c->_proxy->dirty = true;
+    pending = true;
+}
+
+BodyProxy* PhysicsWorldImpl::FindBody(Collider* c) const {
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        auto* rb = t->gameObject()->GetComponent<Rigidbody>();
+        if (rb && rb->_proxy) return rb->_proxy.get();
+    }
+    return nullptr;
+}
+
+void PhysicsWorldImpl::SuspendBody(BodyProxy* b) {
+    if (b->inWorld) world.removeRigidBody(b->rigid.get());
+    b->inWorld = false;
+    // Nothing may point at collider shapes that are about to go.
+    b->rigid->setCollisionShape(&b->emptyShape);
+    b->compound.reset();
+    b->dirty = true;
+    pending = true;
+}
+
+void PhysicsWorldImpl::DetachCollider(ColliderProxy* p) {
+    if (p->objectInWorld) world.removeCollisionObject(p->object.get());
+    p->objectInWorld = false;
+    if (BodyProxy* b = p->body) {
+        auto drop = [p](std::vector<ColliderProxy*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), p), list.end());
+        };
+        if (!p->object) {
+            drop(b->solids);
+            SuspendBody(b);
+        } else {
+            drop(b->triggers);
+        }
+        p->body = nullptr;
+    }
+    p->object.reset();
+    p->childIndex = -1;
+}
+
+void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
+    Collider* c = p->owner;
+    DetachCollider(p);
+    Transform* t = c->transform();
+    p->applied = c->shape();
+    p->appliedTrigger = c->isTrigger;
+    p->appliedScale = t->lossyScale();
+    p->layer = c->gameObject()->layer;
+    p->trigger = c->isTrigger;
+    p->local = btTransform::getIdentity();
+    p->shape = BuildShape(p->applied, p->appliedScale, p->scaled);
+    p->shape->setUserPointer(p);
+    BodyProxy* b = FindBody(c);
+    btTransform frame = ColliderFrame(c);
+    p->version = t->changeVersion();
+    p->dirty = false;
+    if (b && !c->isTrigger) {
+        p->body = b;
+        b->solids.push_back(p);
+        SuspendBody(b);
+        return;
+    }
+    p->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = p->object.get();
+    o->setCollisionShape(p->shape.get());
+    o->setUserPointer(static_cast<PhysicsTag*>(p));
+    o->setWorldTransform(frame);
+    o->setInterpolationWorldTransform(frame);
+    int flags = 0;
+    if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b) {
+        // A trigger riding on a body: moved with it after each step.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(DISABLE_DEACTIVATION);
+        p->body = b;
+        b->triggers.push_back(p);
+        p->local = BodyFrame(b).inverse() * frame;
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    o->setCollisionFlags(flags);
+    world.addCollisionObject(o, 1, -1);
+    p->objectInWorld = true;
+}
+
+void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
+    SuspendBody(b);
+    Rigidbody* rb = b->owner;
+    Transform* t = rb->transform();
+    btTransform pose = ObjectPose(t);
+
+    // Centre of mass: set by hand, or the volume-weighted centre of the
+    // solid colliders.
+    if (rb->_customCenterOfMass) {
+        b->comOffset = rb->_centerOfMass;
+    } else {
+        btVector3 sum(0, 0, 0);
+        float total = 0.0f;
+        for (ColliderProxy* p : b->solids) {
+            float v = std::max(Volume(p->scaled), 1e-9f);
+            sum += ColliderFrame(p->owner).getOrigin() * v;
+            total += v;
+        }
+        b->comOffset = total > 0.0f ? FromBt(pose.getBasis().transpose() * (sum / total - pose.getOrigin()))
+                                    : Vector3();
+    }
+    btTransform frame = BodyFrame(b);
+
+    btCollisionShape* shape = &b->emptyShape;
+    if (b->solids.size() == 1 && SameFrame(ColliderFrame(b->solids[0]->owner), frame)) {
+        ColliderProxy* p = b->solids[0];
+        shape = p->shape.get();
+        p->childIndex = -1;
+        p->local = btTransform::getIdentity();
+    } else if (!b->solids.empty()) {
+        b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->solids.size()));
+        btTransform inv = frame.inverse();
+        for (size_t i = 0; i < b->solids.size(); ++i) {
+            ColliderProxy* p = b->solids[i];
+            p->local = inv * ColliderFrame(p->owner);
+            p->childIndex = static_cast<int>(i);
+            b->compound->addChildShape(p->local, p->shape.get());
+        }
+        shape = b->compound.get();
+    }
+    btRigidBody* body = b->rigid.get();
+    body->setCollisionShape(shape);
+    b->collides = !b->solids.empty();
+    b->layer = rb->gameObject()->layer;
+
+    b->kinematic = rb->isKinematic;
+    b->appliedKinematic = rb->isKinematic;
+    b->mass = rb->mass;
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b->kinematic) {
+        body->setMassProps(0.0f, btVector3(0, 0, 0));
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        float m = std::max(rb->mass, 1e-7f);
+        btVector3 inertia(0, 0, 0);
+        if (b->solids.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * m);
+        else
+            shape->calculateLocalInertia(m, inertia);
+        body->setMassProps(m, inertia);
+        body->setCollisionFlags(flags);
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0.0f);
+    }
+    body->updateInertiaTensor();
+    body->setWorldTransform(frame);
+    body->setInterpolationWorldTransform(frame);
+    body->setCenterOfMassTransform(frame);
+    // Re-apply every setting to the rebuilt body.
+    b->constraints = -1;
+    b->drag = -1.0f;
+    b->ccdApplied = false;
+    ApplyBodySettings(b);
+    world.addRigidBody(body, 1, -1);
+    b->inWorld = true;
+    b->dirty = false;
+    b->version = t->changeVersion();
+    for (ColliderProxy* p : b->triggers) p->local = frame.inverse() * ColliderFrame(p->owner);
+    FollowTriggers(b);
+}
+
+void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
+    Rigidbody* rb = b->owner;
+    btRigidBody* body = b->rigid.get();
+    if (b->useGravity != rb->useGravity || b->constraints < 0 || !SameBits(gravity, Physics::gravity)) {
+        b->useGravity = rb->useGravity;
+        if (!b->kinematic && rb->useGravity) {
+            body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(ToBt(Physics::gravity));
+        } else {
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+    if (b->drag != rb->drag || b->angularDrag != rb->angularDrag) {
+        b->drag = rb->drag;
+        b->angularDrag = rb->angularDrag;
+        body->setDamping(BulletDamping(rb->drag, dt), BulletDamping(rb->angularDrag, dt));
+    }
+    if (b->constraints != rb->constraints) {
+        b->constraints = rb->constraints;
+        int c = rb->constraints;
+        body->setLinearFactor(btVector3((c & kFreezePositionX) ? 0 : 1, (c & kFreezePositionY) ? 0 : 1,
+                                        (c & kFreezePositionZ) ? 0 : 1));
+        body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
+                                         (c & kFreezeRotationZ) ? 0 : 1));
+    }
+    if (!b->ccdApplied || b->ccd != rb->collisionDetectionMode) {
+        b->ccdApplied = true;
+        b->ccd = rb->collisionDetectionMode;
+        float r = 0.0f;
+        if (b->ccd != CollisionDetectionMode::Discrete) {
+            r = 1e30f;
+            for (ColliderProxy* p : b->solids) {
+                const ScaledShape& s = p->scaled;
+                float inner = s.kind == ColliderShape::Kind::Box
+                                  ? std::min(s.halfExtents.x, std::min(s.halfExtents.y, s.halfExtents.z))
+                                  : s.radius;
+                r = std::min(r, inner);
+            }
+            if (r >= 1e30f) r = 0.0f;
+        }
+        body->setCcdMotionThreshold(r);
+        body->setCcdSweptSphereRadius(r * 0.9f);
+    }
+}
+
+void PhysicsWorldImpl::FollowTriggers(BodyProxy* b) {
+    const btTransform& frame = b->rigid->getWorldTransform();
+    for (ColliderProxy* p : b->triggers) {
+        btTransform w = frame * p->local;
+        p->object->setWorldTransform(w);
+        p->object->setInterpolationWorldTransform(w);
+    }
+}
+
+void PhysicsWorldImpl::Flush() {
+    if (!pending) return;
+    pending = false;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        ColliderProxy* p = colliders[i]->_proxy.get();
+        if (p->dirty) AttachCollider(p);
+    }
+    for (Rigidbody* rb : bodies)
+        if (rb->_proxy->dirty) RebuildBody(rb->_proxy.get());
+    for (CharacterJoint* j : joints)
+        if (j->_proxy->dirty) BuildJoint(j->_proxy.get());
+    // Building may have marked more (a body rebuilt marks its joints).
+    if (pending) Flush();
+}
+
+// ------------------------------------------------------------- each step
+
+void PhysicsWorldImpl::SyncIn() {
+    if (!SameBits(gravity, Physics::gravity)) {
+        world.setGravity(ToBt(Physics::gravity));
+        for (Rigidbody* rb : bodies) {
+            BodyProxy* b = rb->_proxy.get();
+            b->useGravity = !rb->useGravity;  // forces the gravity branch
+            ApplyBodySettings(b);
+        }
+        gravity = Physics::gravity;
+    }
+    if (matrixVersion != physics_detail::g_layerMatrixVersion) {
+        matrixVersion = physics_detail::g_layerMatrixVersion;
+        btCollisionObjectArray& objects = world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+    }
+
+    // Colliders: changed fields, layers, Transforms moved by code.
+    for (Collider* c : colliders) {
+        ColliderProxy* p = c->_proxy.get();
+        if (p->dirty) continue;
+        if (c->isTrigger != p->appliedTrigger || c->shape() != p->applied) {
+            p->dirty = true;
+            pending = true;
+            continue;
+        }
+        int layer = c->gameObject()->layer;
+        if (layer != p->layer) {
+            p->layer = layer;
+            if (p->objectInWorld) world.refreshBroadphaseProxy(p->object.get());
+        }
+        Transform* t = c->transform();
+        if (t->changeVersion() == p->version) continue;
+        if (!SameBits(t->lossyScale(), p->appliedScale)) {
+            p->dirty = true;
+            pending = true;
+            continue;
+        }
+        BodyProxy* b = p->body;
+        if (b && b->owner->transform() == t) {
+            p->version = t->changeVersion();  // the body follows its own Transform below
+            continue;
+        }
+        btTransform frame = ColliderFrame(c);
+        p->version = t->changeVersion();
+        if (p->object) {
+            p->object->setWorldTransform(frame);
+            if (b) {
+                p->local = BodyFrame(b).inverse() * frame;
+            } else {
+                p->object->setInterpolationWorldTransform(frame);
+                world.updateSingleAabb(p->object.get());
+            }
+        } else if (b && !SameFrame(BodyFrame(b).inverse() * frame, p->local)) {
+            // A part moved against its body: the body's shape changes.
+            SuspendBody(b);
+        }
+    }
+    Flush();
+
+    // Bodies: settings, Transforms moved by code, moves, velocities, forces.
+    for (Rigidbody* rb : bodies) {
+        BodyProxy* b = rb->_proxy.get();
+        if (!b->inWorld) continue;
+        if (rb->isKinematic != b->appliedKinematic || rb->mass != b->mass) {
+            RebuildBody(b);
+        } else {
+            ApplyBodySettings(b);
+        }
+        btRigidBody* body = b->rigid.get();
+        int layer = rb->gameObject()->layer;
+        if (layer != b->layer) {
+            b->layer = layer;
+            world.refreshBroadphaseProxy(body);
+        }
+        Transform* t = rb->transform();
+        if (t->changeVersion() != b->version) {
+            // Moved by code: a teleport (kinematic bodies too; MovePosition sweeps).
+            btTransform frame = BodyFrame(b);
+            b->version = t->changeVersion();
+            body->setWorldTransform(frame);
+            body->setInterpolationWorldTransform(frame);
+            if (!b->kinematic) body->activate(true);
+            FollowTriggers(b);
+        }
+        if (rb->_hasMovePosition || rb->_hasMoveRotation) {
+            btTransform frame = body->getWorldTransform();
+            btQuaternion rot = rb->_hasMoveRotation ? ToBt(rb->_moveRotation.normalized()) : frame.getRotation();
+            btVector3 objPos = rb->_hasMovePosition
+                                   ? ToBt(rb->_movePosition)
+                                   : frame.getOrigin() - btMatrix3x3(frame.getRotation()) * ToBt(b->comOffset);
+            btTransform target(rot, objPos + btMatrix3x3(rot) * ToBt(b->comOffset));
+            body->setWorldTransform(target);
+            if (!b->kinematic) {
+                body->setInterpolationWorldTransform(target);
+                body->activate(true);
+            }
+            b->writeBackMove = true;
+            rb->_hasMovePosition = rb->_hasMoveRotation = false;
+            FollowTriggers(b);
+        }
+        if (rb->_sleepRequest > 0 && !b->kinematic) body->activate(true);
+        if (!b->kinematic) {
+            bool wake = false;
+            if (!SameBits(rb->velocity, b->velocity)) {
+                body->setLinearVelocity(ToBt(rb->velocity));
+                b->velocity = rb->velocity;
+                wake = true;
+            }
+            if (!SameBits(rb->angularVelocity, b->angularVelocity)) {
+                body->setAngularVelocity(ToBt(rb->angularVelocity));
+                b->angularVelocity = rb->angularVelocity;
+                wake = true;
+            }
+            const Vector3 zero;
+            if (!SameBits(rb->_pendingForce, zero)) body->applyCentralForce(ToBt(rb->_pendingForce)), wake = true;
+            if (!SameBits(rb->_pendingTorque, zero)) body->applyTorque(ToBt(rb->_pendingTorque)), wake = true;
+            if (!SameBits(rb->_pendingImpulse, zero)) body->applyCentralImpulse(ToBt(rb->_pendingImpulse)), wake = true;
+            if (!SameBits(rb->_pendingAngularImpulse, zero))
+                body->applyTorqueImpulse(ToBt(rb->_pendingAngularImpulse)), wake = true;
+            if (!SameBits(rb->_pendingVelocityChange, zero)) {
+                body->setLinearVelocity(body->getLinearVelocity() +
+                                        ToBt(rb->_pendingVelocityChange) * body->getLinearFactor());
+                wake = true;
+            }
+            if (!SameBits(rb->_pendingAngularVelocityChange, zero)) {
+                body->setAngularVelocity(body->getAngularVelocity() +
+                                         ToBt(rb->_pendingAngularVelocityChange) * body->getAngularFactor());
+                wake = true;
+            }
+            if (wake) body->activate(true);
+            if (rb->_sleepRequest < 0) {
+                body->setLinearVelocity(btVector3(0, 0, 0));
+                body->setAngularVelocity(btVector3(0, 0, 0));
+                body->setActivationState(ISLAND_SLEEPING);
+            }
+            b->preStepVelocity = FromBt(body->getLinearVelocity());
+        }
+        rb->_sleepRequest = 0;
+        rb->_pendingForce = rb->_pendingTorque = rb->_pendingImpulse = Vector3();
+        rb->_pendingAngularImpulse = rb->_pendingVelocityChange = rb->_pendingAngularVelocityChange = Vector3();
+    }
+}
+
+void PhysicsWorldImpl::WriteBack() {
+    for (Rigidbody* rb : bodies) {
+        BodyProxy* b = rb->_proxy.get();
+        if (!b->inWorld) continue;
+        btRigidBody* body = b->rigid.get();
+        if (b->kinematic) {
+            b->preStepVelocity = FromBt(body->getLinearVelocity());
+            if (!b->writeBackMove) continue;
+        } else if (!body->isActive() && !b->writeBackMove) {
+            continue;  // asleep: nothing moved
+        }
+        b->writeBackMove = false;
+        const btTransform& frame = body->getWorldTransform();
+        btQuaternion rot = frame.getRotation();
+        btVector3 objPos = frame.getOrigin() - btMatrix3x3(rot) * ToBt(b->comOffset);
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(FromBt(objPos), FromBt(rot));
+        t->localToWorldMatrix();
+        b->version = t->changeVersion();
+        if (!b->kinematic) {
+            rb->velocity = b->velocity = FromBt(body->getLinearVelocity());
+            rb->angularVelocity = b->angularVelocity = FromBt(body->getAngularVelocity());
+        }
+        // Parts on child objects moved with it; that was not code.
+        for (ColliderProxy* p : b->solids) {
+            Transform* pt = p->owner->transform();
+            if (pt == t) continue;
+            pt->localToWorldMatrix();
+            p->version = pt->changeVersion();
+        }
+        for (ColliderProxy* p : b->triggers) {
+            Transform* pt = p->owner->transform();
+            pt->localToWorldMatrix();
+            p->version = pt->changeVersion();
+        }
+        FollowTriggers(b);
+    }
+}
+
+// ------------------------------------------------------------- joints
+
+void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
+    jp->dirty = false;
+    if (jp->constraint) return;
+    CharacterJoint* j = jp->owner;
+    auto* rbA = j->gameObject()->GetComponent<Rigidbody>();
+    BodyProxy* a = rbA ? rbA->_proxy.get() : nullptr;
+    if (!a) {
+        if (!jp->warned) Debug::Log(Format("CharacterJoint on '{0}' needs a Rigidbody on its object", j->name()));
+        jp->warned = true;
+        return;
+    }
+    BodyProxy* b = nullptr;
+    if (Rigidbody* rbB = j->connectedBody.Get()) {
+        b = rbB->_proxy.get();
+        if (!b) {
+            jp->dirty = true;  // waits until the connected body is in the world
+            return;
+        }
+        if (b == a) {
+            if (!jp->warned) Debug::Log(Format("CharacterJoint on '{0}' is connected to its own body", j->name()));
+            jp->warned = true;
+            return;
+        }
+    }
+    if (!a->inWorld || (b && !b->inWorld)) {
+        jp->dirty = true;
+        return;
+    }
+    Transform* t = j->transform();
+    Quaternion rot = t->rotation();
+    Vector3 x = (rot * j->axis).normalized();
+    if (x == Vector3::zero()) x = rot * Vector3::right();
+    Vector3 y = Vector3::ProjectOnPlane(rot * j->swingAxis, x).normalized();
+    if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(rot * Vector3::up(), x).normalized();
+    if (y == Vector3::zero()) y = Vector3::ProjectOnPlane(rot * Vector3::forward(), x).normalized();
+    Vector3 z = Vector3::Cross(x, y);
+    btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    btTransform jointWorld(basis, ToBt(t->TransformPoint(j->anchor)));
+    btRigidBody& bodyA = *a->rigid;
+    btRigidBody& bodyB = b ? *b->rigid : btTypedConstraint::getFixedBody();
+    btTransform frameA = bodyA.getWorldTransform().inverse() * jointWorld;
+    btTransform frameB = b ? bodyB.getWorldTransform().inverse() * jointWorld : jointWorld;
+    jp->constraint = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
+    const float kDeg = SIMD_PI / 180.0f;
+    float twist = std::max(std::fabs(j->lowTwistLimit), std::fabs(j->highTwistLimit));
+    jp->constraint->setLimit(std::fabs(j->swing2Limit) * kDeg, std::fabs(j->swing1Limit) * kDeg, twist * kDeg);
+    world.addConstraint(jp->constraint.get(), !j->enableCollision);
+    jp->a = a;
+    jp->b = b;
+    a->joints.push_back(jp);
+    if (b) b->joints.push_back(jp);
+}
+
+void PhysicsWorldImpl::ReleaseJoint(JointProxy* jp) {
+    if (!jp->constraint) return;
+    world.removeConstraint(jp->constraint.get());
+    jp->constraint.reset();
+    for (BodyProxy* b : {jp->a, jp->b})
+        if (b) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), jp), b->joints.end());
+    jp->a = jp->b = nullptr;
+}
