@@ -4,6 +4,8 @@
 #include "engine/physics/detail/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
 
+CharacterJoint::CharacterJoint() = default;
+
 CharacterJoint::~CharacterJoint() {
     if (_world) _world->Unregister(this);
 }

@@ -18,6 +18,7 @@ struct PhysicsWorldImpl;
 /// is enabled again.
 class CharacterJoint : public Behaviour {
 public:
+    CharacterJoint();
     ~CharacterJoint() override;
 
     Ref<Rigidbody> connectedBody;

@@ -297,8 +297,21 @@ BodyProxy* PhysicsWorldImpl::FindBody(Collider* c) const {
     return nullptr;
 }
 
+void PhysicsWorldImpl::WakeTouching(const btCollisionObject* o) {
+    // Bullet leaves sleeping bodies where they are when their support goes.
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void PhysicsWorldImpl::SuspendBody(BodyProxy* b) {
-    if (b->inWorld) world.removeRigidBody(b->rigid.get());
+    if (b->inWorld) {
+        WakeTouching(b->rigid.get());
+        world.removeRigidBody(b->rigid.get());
+    }
     b->inWorld = false;
     // Nothing may point at collider shapes that are about to go.
     b->rigid->setCollisionShape(&b->emptyShape);
@@ -308,7 +321,10 @@ void PhysicsWorldImpl::SuspendBody(BodyProxy* b) {
 }
 
 void PhysicsWorldImpl::DetachCollider(ColliderProxy* p) {
-    if (p->objectInWorld) world.removeCollisionObject(p->object.get());
+    if (p->objectInWorld) {
+        WakeTouching(p->object.get());
+        world.removeCollisionObject(p->object.get());
+    }
     p->objectInWorld = false;
     if (BodyProxy* b = p->body) {
         auto drop = [p](std::vector<ColliderProxy*>& list) {
@@ -765,6 +781,8 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
 void PhysicsWorldImpl::ReleaseJoint(JointProxy* jp) {
     if (!jp->constraint) return;
     world.removeConstraint(jp->constraint.get());
+    for (BodyProxy* b : {jp->a, jp->b})
+        if (b && !b->kinematic) b->rigid->activate(true);
     jp->constraint.reset();
     for (BodyProxy* b : {jp->a, jp->b})
         if (b) b->joints.erase(std::remove(b->joints.begin(), b->joints.end(), jp), b->joints.end());

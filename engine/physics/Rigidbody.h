@@ -55,6 +55,7 @@ enum class CollisionDetectionMode {
 /// angularVelocity are written back after it.
 class Rigidbody : public Behaviour {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     /// Kilograms (at least 1e-7).

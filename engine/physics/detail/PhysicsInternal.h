@@ -200,6 +200,7 @@ struct PhysicsWorldImpl {
     void AttachCollider(ColliderProxy* p);
     void DetachCollider(ColliderProxy* p);
     void SuspendBody(BodyProxy* b);
+    void WakeTouching(const btCollisionObject* o);
     void RebuildBody(BodyProxy* b);
     void ApplyBodySettings(BodyProxy* b);
     void FollowTriggers(BodyProxy* b);
