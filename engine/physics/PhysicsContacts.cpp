@@ -64,14 +64,13 @@ void PhysicsWorldImpl::CollectPairs() {
             PairKey key{a->serial, b->serial, trigger};
             auto [it, fresh] = scratchIndex.emplace(key, scratchPairs.size());
             if (fresh) {
-                PairRecord r;
+                PairRecord& r = scratchPairs.emplace_back();
                 r.key = key;
                 r.a = a;
                 r.b = b;
                 r.idA = a->owner->GetInstanceID();
                 r.idB = b->owner->GetInstanceID();
                 r.relativeVelocity = VelocityOf(b) - VelocityOf(a);
-                scratchPairs.push_back(std::move(r));
             }
             PairRecord& r = scratchPairs[it->second];
             float d = pt.getDistance();
@@ -86,14 +85,16 @@ void PhysicsWorldImpl::CollectPairs() {
         }
     }
 
-    // Keep what touches; compare with the last step.
+    // Keep what touches; compare with the last step. Records that do not
+    // touch stay in the list, marked, so that no second map is built.
     events.clear();
-    std::vector<PairRecord> next;
-    next.reserve(scratchPairs.size());
-    std::unordered_map<PairKey, size_t, PairKeyHash> nextIndex;
+    touchingCount = 0;
     for (PairRecord& r : scratchPairs) {
-        bool was = pairIndex.count(r.key) != 0;
-        if (!was && r.minDistance > kTouchDistance) continue;
+        auto prev = pairIndex.find(r.key);
+        bool was = prev != pairIndex.end() && pairs[prev->second].touching;
+        r.touching = was || r.minDistance <= kTouchDistance;
+        if (!r.touching) continue;
+        ++touchingCount;
         if (!was) {
             PhysicsEvent e;
             e.kind = r.key.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter;
@@ -105,12 +106,11 @@ void PhysicsWorldImpl::CollectPairs() {
             e.contacts = std::move(r.contacts);
             events.push_back(std::move(e));
         }
-        r.contacts.clear();
-        nextIndex.emplace(r.key, next.size());
-        next.push_back(std::move(r));
     }
     for (PairRecord& r : pairs) {
-        if (!r.key.trigger || nextIndex.count(r.key)) continue;
+        if (!r.touching || !r.key.trigger) continue;
+        auto now = scratchIndex.find(r.key);
+        if (now != scratchIndex.end() && scratchPairs[now->second].touching) continue;
         PhysicsEvent e;
         e.kind = PhysicsEvent::Kind::TriggerExit;
         e.idA = r.idA;
@@ -119,8 +119,8 @@ void PhysicsWorldImpl::CollectPairs() {
         e.serialB = r.key.b;
         events.push_back(std::move(e));
     }
-    pairs.swap(next);
-    pairIndex.swap(nextIndex);
+    pairs.swap(scratchPairs);
+    pairIndex.swap(scratchIndex);
 }
 
 void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {

@@ -164,7 +164,7 @@ PhysicsWorld* PhysicsWorld::Of(Scene* scene, bool create) {
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.size()); }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
-int PhysicsWorld::PairCount() const { return static_cast<int>(_impl->pairs.size()); }
+int PhysicsWorld::PairCount() const { return _impl->touchingCount; }
 
 void PhysicsWorld::Register(Collider* c) {
     auto& im = *_impl;

@@ -148,6 +148,7 @@ struct PairRecord {
     ColliderProxy* a = nullptr;  // valid during the step that made the record
     ColliderProxy* b = nullptr;
     float minDistance = 1e30f;
+    bool touching = false;
     Vector3 relativeVelocity;  // of b minus a
     std::vector<ContactData> contacts;
 };
@@ -194,6 +195,7 @@ struct PhysicsWorldImpl {
     std::vector<PairRecord> scratchPairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> scratchIndex;
     std::vector<PhysicsEvent> events;
+    int touchingCount = 0;
 
     // ---- building ----
     void Flush();
