@@ -554,7 +554,10 @@ void PhysicsWorldImpl::SyncIn() {
     if (matrixVersion != physics_detail::g_layerMatrixVersion) {
         matrixVersion = physics_detail::g_layerMatrixVersion;
         btCollisionObjectArray& objects = world.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) world.refreshBroadphaseProxy(objects[i]);
+        for (int i = 0; i < objects.size(); ++i) {
+            world.refreshBroadphaseProxy(objects[i]);
+            if (!objects[i]->isStaticOrKinematicObject()) objects[i]->activate(true);
+        }
     }
 
     // Colliders: changed fields, layers, Transforms moved by code.
@@ -569,7 +572,10 @@ void PhysicsWorldImpl::SyncIn() {
         int layer = c->gameObject()->layer;
         if (layer != p->layer) {
             p->layer = layer;
-            if (p->objectInWorld) world.refreshBroadphaseProxy(p->object.get());
+            if (p->objectInWorld) {
+                WakeTouching(p->object.get());
+                world.refreshBroadphaseProxy(p->object.get());
+            }
         }
         Transform* t = c->transform();
         if (t->changeVersion() == p->version) continue;
@@ -613,7 +619,9 @@ void PhysicsWorldImpl::SyncIn() {
         int layer = rb->gameObject()->layer;
         if (layer != b->layer) {
             b->layer = layer;
+            WakeTouching(body);
             world.refreshBroadphaseProxy(body);
+            if (!b->kinematic) body->activate(true);
         }
         Transform* t = rb->transform();
         if (t->changeVersion() != b->version) {
@@ -693,7 +701,10 @@ void PhysicsWorldImpl::WriteBack() {
             b->preStepVelocity = FromBt(body->getLinearVelocity());
             if (!b->writeBackMove) continue;
         } else if (!body->isActive() && !b->writeBackMove) {
-            continue;  // asleep: nothing moved
+            // Asleep: nothing moved; Bullet zeroed the velocities.
+            if (!SameBits(b->velocity, Vector3()) || !SameBits(b->angularVelocity, Vector3()))
+                rb->velocity = b->velocity = rb->angularVelocity = b->angularVelocity = Vector3();
+            continue;
         }
         b->writeBackMove = false;
         const btTransform& frame = body->getWorldTransform();
@@ -730,10 +741,14 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
     if (jp->constraint) return;
     CharacterJoint* j = jp->owner;
     auto* rbA = j->gameObject()->GetComponent<Rigidbody>();
-    BodyProxy* a = rbA ? rbA->_proxy.get() : nullptr;
-    if (!a) {
+    if (!rbA) {
         if (!jp->warned) Debug::Log(Format("CharacterJoint on '{0}' needs a Rigidbody on its object", j->name()));
         jp->warned = true;
+        return;
+    }
+    BodyProxy* a = rbA->_proxy.get();
+    if (!a) {
+        jp->dirty = true;  // its body is switched off for now
         return;
     }
     BodyProxy* b = nullptr;

@@ -66,13 +66,14 @@ TEST_F(PhysicsActivation, DisabledColliderGetsNoExitAndEntersAgainWhenBack) {
 TEST_F(PhysicsActivation, ColliderDestroyedThisFrameGetsNoCallback) {
     auto* gate = Box("Gate", {0, 0, 0}, {4, 4, 4}, true)->gameObject()->AddComponent<ContactRecorder>();
     Rigidbody* ball = Ball("Ball", {0, 10, 0});
-    auto* ballLog = ball->gameObject()->AddComponent<ContactRecorder>();
+    std::vector<std::string> ballEvents;
+    ball->gameObject()->AddComponent<ContactRecorder>()->copy = &ballEvents;
     StepFrames(1);
     ball->transform()->SetPosition({0, 0, 0});
     Object::Destroy(ball->gameObject());  // goes at the end of the next frame
     StepFrames(1);
     EXPECT_TRUE(gate->events.empty());
-    EXPECT_TRUE(ballLog->events.empty());
+    EXPECT_TRUE(ballEvents.empty());
     StepFrames(2);
     EXPECT_TRUE(gate->events.empty());
 }
@@ -85,14 +86,15 @@ TEST_F(PhysicsActivation, ColliderDestroyedByAnEarlierCallbackOfTheSameStepIsSki
     auto* killer = gateGo->AddComponent<DestroyOnEnter>();
     Rigidbody* first = Ball("First", {0, 10, 0});
     Rigidbody* second = Ball("Second", {0, 20, 0});
-    auto* secondLog = second->gameObject()->AddComponent<ContactRecorder>();
+    std::vector<std::string> secondEvents;
+    second->gameObject()->AddComponent<ContactRecorder>()->copy = &secondEvents;
     StepFrames(1);
     killer->victim = second->gameObject();
     first->transform()->SetPosition({-1, 0, 0});
     second->transform()->SetPosition({1, 0, 0});
     StepFrames(3);
     EXPECT_EQ(gate->events, std::vector<std::string>{"enter First"});
-    EXPECT_TRUE(secondLog->events.empty());
+    EXPECT_TRUE(secondEvents.empty());
 }
 
 TEST_F(PhysicsActivation, DormantSceneHoldsCollidersWithoutAWorld) {

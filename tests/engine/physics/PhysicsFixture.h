@@ -26,11 +26,17 @@ public:
     };
     std::vector<std::string> events;  // "enter X", "exit X", "collide X"
     std::vector<Hit> hits;
+    /// Also written here (for objects a test destroys).
+    std::vector<std::string>* copy = nullptr;
 
-    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject()->name); }
-    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject()->name); }
+    void Note(std::string e) {
+        if (copy) copy->push_back(e);
+        events.push_back(std::move(e));
+    }
+    void OnTriggerEnter(Collider& other) override { Note("enter " + other.gameObject()->name); }
+    void OnTriggerExit(Collider& other) override { Note("exit " + other.gameObject()->name); }
     void OnCollisionEnter(Collision& c) override {
-        events.push_back("collide " + c.collider->gameObject()->name);
+        Note("collide " + c.collider->gameObject()->name);
         Hit h;
         h.other = c.collider->gameObject()->name;
         h.contacts = c.contactCount();
