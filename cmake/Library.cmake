@@ -7,3 +7,39 @@ function(fw_add_library name)
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# Components, data assets and other reflected types register themselves from
+# static initialisers in their own .cpp. A static library member that no code
+# names would be dropped by the linker, so every executable of the project
+# links our libraries whole (--whole-archive). Called once, at the end of the
+# top-level CMakeLists, for every executable defined anywhere below it; new
+# libraries join by being added to FW_WHOLE_ARCHIVE_LIBS.
+set(FW_WHOLE_ARCHIVE_LIBS engine render platform game tools CACHE INTERNAL "")
+
+function(fw_collect_executables dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    fw_collect_executables("${sub}" sub_found)
+    list(APPEND found ${sub_found})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(fw_link_whole_archives)
+  fw_collect_executables("${PROJECT_SOURCE_DIR}" executables)
+  foreach(exe ${executables})
+    foreach(lib ${FW_WHOLE_ARCHIVE_LIBS})
+      if(TARGET ${lib})
+        set_property(TARGET ${exe} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -45,7 +45,7 @@ void GameObject::SetActive(bool value) {
     RefreshActive();
 }
 
-void GameObject::RefreshActive() {
+void GameObject::RefreshActive(bool wholeSubtree) {
     // First bring every flag of the subtree up to date, then run hooks; a
     // hook that changes the hierarchy again sees consistent state.
     std::vector<ObjectId> changed;
@@ -55,7 +55,7 @@ void GameObject::RefreshActive() {
         stack.pop_back();
         Transform* p = go->_transform->_parent;
         bool now = go->_activeSelf && (!p || p->gameObject()->_activeInHierarchy);
-        if (now != go->_activeInHierarchy || go == this) {
+        if (now != go->_activeInHierarchy || go == this || wholeSubtree) {
             go->_activeInHierarchy = now;
             for (auto& c : go->_components)
                 if (dynamic_cast<Behaviour*>(c.get())) changed.push_back(c->GetInstanceID());

@@ -88,8 +88,10 @@ private:
     GameObject(Scene* scene, std::string name);
 
     /// Recomputes activeInHierarchy below (and including) this object and
-    /// syncs the behaviours whose state changed.
-    void RefreshActive();
+    /// syncs the behaviours whose state changed. After a move to another
+    /// scene (wholeSubtree) every behaviour below is synced: flags may be
+    /// unchanged while the scene went from dormant to live.
+    void RefreshActive(bool wholeSubtree = false);
     void SetSceneRecursive(Scene* scene);
     /// Calls visit on every component of this object and its descendants
     /// (depth-first); stops when visit returns false.

@@ -59,6 +59,7 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
     Vector3 wp = t->position();
     Quaternion wr = t->rotation();
     t->Unlink();
+    bool moved = root->scene() != this;
     root->SetSceneRecursive(this);
     t->Link(parent, -1);
     if (worldPositionStays && parent) {
@@ -67,7 +68,7 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
         t->_dirty = false;
         t->MarkDirty();
     }
-    root->RefreshActive();
+    root->RefreshActive(moved);
 }
 
 void Scene::AddLive(Behaviour* b) {

@@ -108,7 +108,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     Scene* target = newParent ? newParent->gameObject()->scene() : gameObject()->scene();
     Unlink();
-    if (target != gameObject()->scene()) gameObject()->SetSceneRecursive(target);
+    bool moved = target != gameObject()->scene();
+    if (moved) gameObject()->SetSceneRecursive(target);
     Link(newParent, -1);
     if (worldPositionStays) {
         if (newParent) {
@@ -125,7 +126,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         _dirty = false;
         MarkDirty();
     }
-    gameObject()->RefreshActive();
+    gameObject()->RefreshActive(moved);
 }
 
 void Transform::MarkDirty() {

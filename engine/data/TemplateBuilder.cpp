@@ -1,0 +1,164 @@
+#include "engine/data/TemplateBuilder.h"
+
+#include "engine/data/ObjectCopy.h"
+#include "engine/data/Resources.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+const TypeInfo& GameObjectType() { return *TypeRegistry::GameObjectType(); }
+const TypeInfo& TransformType() { return TypeOf<Transform>(); }
+
+void RegisterId(const Json& v, Object* object, LoadContext& ctx, const std::string& path) {
+    if (!v.is_string() || v.get<std::string>().empty()) {
+        ctx.Report(path, Format("expected an id string, got {0}", JsonDescribe(v)));
+        return;
+    }
+    std::string id = v.get<std::string>();
+    if (!id.empty() && id[0] == '#') id = id.substr(1);
+    if (!ctx.ids.emplace(id, object).second) ctx.Report(path, Format("id '{0}' is used twice in this file", id));
+}
+
+void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
+    if (!j.is_object()) {
+        ctx.Report(path, Format("expected a component object, got {0}", JsonDescribe(j)));
+        return;
+    }
+    auto typeIt = j.find("type");
+    if (typeIt == j.end() || !typeIt->is_string()) {
+        ctx.Report(path, "component without a \"type\"");
+        return;
+    }
+    std::string typeName = typeIt->get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || type->category != TypeCategory::Component) {
+        ctx.Report(JsonKey(path, "type"), Format("unknown component type '{0}'", typeName));
+        return;
+    }
+    if (type == &TransformType()) {
+        ctx.Report(JsonKey(path, "type"), "every object has its Transform; set position, rotation and scale on the object");
+        return;
+    }
+    if (!type->createComponent) {
+        ctx.Report(JsonKey(path, "type"), Format("component type '{0}' cannot be made (abstract)", typeName));
+        return;
+    }
+    Component* c = go->AttachComponent(type->createComponent());
+    ReadFields(*type, static_cast<void*>(c), j, ctx, path, {"type", "id"});
+    if (auto idIt = j.find("id"); idIt != j.end()) RegisterId(*idIt, c, ctx, JsonKey(path, "id"));
+}
+
+// Keys of an object entry that are not GameObject/Transform fields.
+bool IsStructureKey(const std::string& key) {
+    return key == "id" || key == "components" || key == "children" || key == "template" || key == "override";
+}
+
+void ApplyObjectKeys(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (IsStructureKey(key)) continue;
+        std::string p = JsonKey(path, key);
+        if (const FieldInfo* f = GameObjectType().FindField(key))
+            ReadField(*f, static_cast<void*>(go), it.value(), ctx, p);
+        else if (const FieldInfo* tf = TransformType().FindField(key))
+            ReadField(*tf, static_cast<void*>(static_cast<Component*>(go->transform())), it.value(), ctx, p);
+        else
+            ctx.Report(p, Format("unknown key '{0}' of an object", key));
+    }
+}
+
+void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
+    if (!j.is_object()) {
+        ctx.Report(path, Format("expected an object of component overrides, got {0}", JsonDescribe(j)));
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        std::string p = JsonKey(path, key);
+        // "Type" or "Child/Path/Type"
+        size_t slash = key.rfind('/');
+        std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+        GameObject* holder = go;
+        if (slash != std::string::npos) {
+            Transform* t = go->transform()->Find(key.substr(0, slash));
+            if (!t) {
+                ctx.Report(p, Format("the template has no child '{0}'", key.substr(0, slash)));
+                continue;
+            }
+            holder = t->gameObject();
+        }
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type || type->category != TypeCategory::Component) {
+            ctx.Report(p, Format("unknown component type '{0}'", typeName));
+            continue;
+        }
+        if (!it.value().is_object()) {
+            ctx.Report(p, Format("expected an object of fields, got {0}", JsonDescribe(it.value())));
+            continue;
+        }
+        Component* c = type == &TransformType() ? holder->transform() : type->findOn(holder);
+        if (!c) {
+            ctx.Report(p, Format("'{0}' has no {1}", holder->name, typeName));
+            continue;
+        }
+        ReadFields(*type, static_cast<void*>(c), it.value(), ctx, p, {});
+    }
+}
+
+void BuildContents(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, const std::string& path) {
+    if (auto it = j.find("components"); it != j.end()) {
+        std::string p = JsonKey(path, "components");
+        if (!it->is_array()) {
+            ctx.Report(p, Format("expected a list of components, got {0}", JsonDescribe(*it)));
+        } else {
+            for (size_t i = 0; i < it->size(); ++i) BuildComponent((*it)[i], go, ctx, JsonIndex(p, i));
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        std::string p = JsonKey(path, "children");
+        if (!it->is_array()) {
+            ctx.Report(p, Format("expected a list of objects, got {0}", JsonDescribe(*it)));
+        } else {
+            for (size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], scene, go->transform(), ctx, JsonIndex(p, i));
+        }
+    }
+}
+
+}  // namespace
+
+GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadContext& ctx, const std::string& path) {
+    if (!j.is_object()) {
+        ctx.Report(path, Format("expected an object, got {0}", JsonDescribe(j)));
+        return nullptr;
+    }
+    GameObject* go = nullptr;
+    if (auto it = j.find("template"); it != j.end()) {
+        std::string p = JsonKey(path, "template");
+        if (!it->is_string()) {
+            ctx.Report(p, Format("expected a template name, got {0}", JsonDescribe(*it)));
+            return nullptr;
+        }
+        GameObject* source = Resources::LoadNested(it->get<std::string>(), ctx, p);
+        if (!source) return nullptr;
+        CopyMap map;
+        go = CopyTree(source, scene, parent, map);
+        RemapReferences(map);
+    } else {
+        if (j.contains("override"))
+            ctx.Report(JsonKey(path, "override"), "\"override\" needs a \"template\" to override");
+        go = scene.CreateGameObject("GameObject", parent);
+    }
+    ApplyObjectKeys(j, go, ctx, path);
+    if (auto it = j.find("id"); it != j.end()) RegisterId(*it, go, ctx, JsonKey(path, "id"));
+    BuildContents(j, go, scene, ctx, path);
+    if (auto it = j.find("override"); it != j.end() && j.contains("template"))
+        ApplyOverrides(*it, go, ctx, JsonKey(path, "override"));
+    return go;
+}
+
+GameObject* BuildTemplate(const Json& j, Scene& scene, LoadContext& ctx) {
+    ctx.localIds = true;
+    GameObject* root = BuildObject(j, scene, nullptr, ctx, "$");
+    ctx.ResolvePending();
+    return root;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Small component and data-asset types for the data tests.
+#include <string>
+#include <vector>
+
+#include "engine/core/Format.h"
+#include "engine/data/Reflect.h"
+#include "engine/scene/Behaviour.h"
+
+enum class TestElement { Physical = 0, Fire = 1, Ice = 2 };
+
+class TestEffect : public DataAsset {
+public:
+    float damage = 1.0f;
+    TestElement element = TestElement::Physical;
+    Ref<GameObject> prefab;        // a template root
+    AssetRef<TestEffect> next;     // assets may name each other
+};
+
+class TestOtherAsset : public DataAsset {
+public:
+    int count = 0;
+};
+
+class TestUnit : public Behaviour {
+    FW_REFLECTED;
+
+public:
+    struct Stats {
+        float health = 100.0f;
+        int armor = 0;
+        std::vector<float> resist;
+    };
+
+    int level = 1;
+    float speed = 2.5f;
+    bool flying = false;
+    std::string label = "unit";
+    TestElement element = TestElement::Physical;
+    Vector2 size{1, 1};
+    Vector3 offset;
+    Quaternion facing;
+    Color tint = Color::white();
+    AnimationCurve falloff;
+    Gradient glow;
+    int layerIndex = 0;
+    Ref<Transform> head;
+    Ref<TestUnit> buddy;
+    Ref<GameObject> spawnTemplate;
+    std::vector<Ref<GameObject>> waypoints;
+    std::vector<int> numbers;
+    AssetRef<TestEffect> effect;
+    std::vector<AssetRef<TestEffect>> effects;
+    BindingList onDone;
+    Stats stats;
+
+    // What Awake saw (fields and references must be in place by then).
+    int awakeLevel = -1;
+    bool awakeHeadSet = false;
+    int awakeCount = 0;
+    int enableCount = 0;
+
+    void Awake() override {
+        ++awakeCount;
+        awakeLevel = level;
+        awakeHeadSet = head != nullptr;
+    }
+    void OnEnable() override { ++enableCount; }
+
+    const Stats& stats_() const { return stats; }
+    int secret() const { return _secret; }
+
+private:
+    int _secret = 7;
+};
+
+/// Records the calls that bindings make.
+class TestReceiver : public Behaviour {
+public:
+    static std::vector<std::string>& Calls();
+
+    void Ping() { Calls().push_back(name() + ".Ping"); }
+    void Add(int n) { Calls().push_back(name() + ".Add(" + std::to_string(n) + ")"); }
+    void Scale(float f) { Calls().push_back(name() + ".Scale(" + ToText(f) + ")"); }
+    void Flag(bool b) { Calls().push_back(name() + ".Flag(" + ToText(b) + ")"); }
+    void Say(const std::string& s) { Calls().push_back(name() + ".Say(" + s + ")"); }
+};
+
+/// Derived type: inherits TestReceiver's methods and adds a field.
+class TestLoudReceiver : public TestReceiver {
+public:
+    int volume = 3;
+};
+
+/// A component type nobody registered.
+class TestUnregistered : public Behaviour {};
