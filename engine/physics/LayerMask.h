@@ -42,3 +42,16 @@ struct LayerMask {
 
     static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
 };
+
+// Reflected LayerMask fields read and write as a layer mask (JSON: a
+// number, a layer name or a list of names). Declared here so that every
+// file that reflects such a field sees it; defined with the physics
+// registrations.
+struct FieldType;
+template <class V>
+struct FieldTypeFor;
+template <>
+struct FieldTypeFor<LayerMask> {
+    static constexpr bool defined = true;
+    static const FieldType* Get();
+};
