@@ -395,6 +395,7 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
 
     // Centre of mass: set by hand, or the volume-weighted centre of the
     // solid colliders.
+    Vector3 oldCom = b->comOffset;
     if (rb->_customCenterOfMass) {
         b->comOffset = rb->_centerOfMass;
     } else {
@@ -409,6 +410,18 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
                                     : Vector3();
     }
     btTransform frame = BodyFrame(b);
+    // Joint frames hang on the body frame: keep them on the same points of
+    // the object when the centre of mass moves (a ragdoll limb whose
+    // collider is switched on).
+    if (!SameBits(oldCom, b->comOffset)) {
+        btVector3 shift = ToBt(oldCom - b->comOffset);
+        for (JointProxy* jp : b->joints) {
+            btTransform fa = jp->constraint->getAFrame(), fb = jp->constraint->getBFrame();
+            if (jp->a == b) fa.setOrigin(fa.getOrigin() + shift);
+            if (jp->b == b) fb.setOrigin(fb.getOrigin() + shift);
+            jp->constraint->setFrames(fa, fb);
+        }
+    }
 
     btCollisionShape* shape = &b->emptyShape;
     if (b->solids.size() == 1 && SameFrame(ColliderFrame(b->solids[0]->owner), frame)) {

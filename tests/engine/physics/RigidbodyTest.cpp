@@ -185,3 +185,37 @@ TEST_F(RigidbodyTest, JointBetweenTwoBodiesKeepsThemTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+class RagdollJoint : public PhysicsFixture {};
+
+TEST_F(RagdollJoint, LimbStaysOnItsJointWhenItsColliderComesOnLater) {
+    // A ragdoll limb: kinematic with its collider off until death; then the
+    // collider (centred half-way down the limb) comes on and the limb hangs
+    // from the joint.
+    GameObject* shoulder = At("Shoulder", {0, 5, 0});
+    auto* shoulderBody = shoulder->AddComponent<Rigidbody>();
+    shoulderBody->isKinematic = true;
+    GameObject* arm = At("Arm", {0, 5, 0}, shoulder->transform());
+    auto* capsule = arm->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 1.0f;
+    capsule->center = {0, -0.5f, 0};
+    capsule->SetEnabled(false);
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    armBody->isKinematic = true;
+    auto* joint = arm->AddComponent<CharacterJoint>();
+    joint->connectedBody = shoulderBody;
+    joint->axis = {0, -1, 0};
+    StepFrames(2);
+
+    capsule->SetEnabled(true);
+    armBody->isKinematic = false;
+    armBody->AddForce({2, 0, 0}, ForceMode::Impulse);
+    StepSeconds(2.0f);
+    EXPECT_LT(Vector3::Distance(arm->transform()->position(), {0, 5, 0}), 0.05f);
+    EXPECT_NEAR(armBody->worldCenterOfMass().y, 4.5f, 0.15f);
+}
+
+}  // namespace
