@@ -120,7 +120,9 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, La
                                               QueryTriggerInteraction triggers) {
     std::vector<Collider*> out;
     PhysicsWorldImpl* im = CurrentWorld();
-    if (!im || !(radius >= 0.0f)) return out;
+    if (!im || !(radius >= 0.0f) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z))
+        return out;
     im->PrepareQuery();
     bool seeTriggers = SeesTriggers(triggers);
     btVector3 c = ToBt(position), r(radius, radius, radius);
@@ -169,7 +171,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
                       QueryTriggerInteraction triggers) {
     PhysicsWorldImpl* im = CurrentWorld();
     Vector3 dir = direction.normalized();
-    if (!im || dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
+    auto finite = [](Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!im || !finite(origin) || !finite(dir) || dir == Vector3::zero() || !(maxDistance > 0.0f)) return false;
     im->PrepareQuery();
     float length = std::isfinite(maxDistance) ? maxDistance : 1e6f;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);

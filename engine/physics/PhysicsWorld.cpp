@@ -65,16 +65,23 @@ float Volume(const ScaledShape& s) {
     return 0.0f;
 }
 
-/// Shape at the object's scale. Degenerate sizes are kept just above zero
-/// so that Bullet stays well-behaved.
+/// Shape at the object's scale. Degenerate or broken sizes are kept just
+/// above zero so that Bullet stays well-behaved.
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& desc, Vector3 scale, ScaledShape& out) {
     constexpr float kMin = 1e-4f;
-    Vector3 s(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
+    auto size = [](float v) {
+        v = std::fabs(v);
+        return std::isfinite(v) && v > kMin ? v : kMin;
+    };
+    auto factor = [](float v) {
+        v = std::fabs(v);
+        return std::isfinite(v) ? v : 1.0f;
+    };
+    Vector3 s(factor(scale.x), factor(scale.y), factor(scale.z));
     out.kind = desc.kind;
     switch (desc.kind) {
         case ColliderShape::Kind::Box: {
-            Vector3 h = Vector3::Scale(desc.size, s) * 0.5f;
-            h = Vector3(std::max(std::fabs(h.x), kMin), std::max(std::fabs(h.y), kMin), std::max(std::fabs(h.z), kMin));
+            Vector3 h(size(desc.size.x * s.x * 0.5f), size(desc.size.y * s.y * 0.5f), size(desc.size.z * s.z * 0.5f));
             out.halfExtents = h;
             auto box = std::make_unique<btBoxShape>(ToBt(h));
             float smallest = std::min(h.x, std::min(h.y, h.z));
@@ -82,15 +89,15 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& desc, Vector3 
             return box;
         }
         case ColliderShape::Kind::Sphere: {
-            float r = std::max(std::fabs(desc.radius) * std::max(s.x, std::max(s.y, s.z)), kMin);
+            float r = size(desc.radius * std::max(s.x, std::max(s.y, s.z)));
             out.radius = r;
             return std::make_unique<btSphereShape>(r);
         }
         case ColliderShape::Kind::Capsule: {
             int axis = (desc.direction >= 0 && desc.direction <= 2) ? desc.direction : 1;
             float a = s[axis], o1 = s[(axis + 1) % 3], o2 = s[(axis + 2) % 3];
-            float r = std::max(std::fabs(desc.radius) * std::max(o1, o2), kMin);
-            float h = std::max(std::fabs(desc.height) * a, 2.0f * r);
+            float r = size(desc.radius * std::max(o1, o2));
+            float h = std::max(size(desc.height * a), 2.0f * r);
             out.axis = axis;
             out.radius = r;
             out.halfSegment = (h - 2.0f * r) * 0.5f;
@@ -101,6 +108,21 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& desc, Vector3 
         }
     }
     return nullptr;
+}
+
+bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+/// A usable frame for Bullet: a broken placement (NaN, infinity) logs and
+/// stands at the origin instead.
+btTransform Checked(const btTransform& t, const Component* c) {
+    if (Finite(t)) return t;
+    Debug::Log(Format("Physics: '{0}' has no finite position or rotation; its body stays at the origin", c->name()));
+    return btTransform::getIdentity();
 }
 
 float BulletDamping(float drag, float dt) {
@@ -208,6 +230,10 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     b->body = b;
     b->velocity = Vector3();
     b->angularVelocity = Vector3();
+    // Pushes given while the body was out of the world are gone.
+    rb->_pendingForce = rb->_pendingTorque = rb->_pendingImpulse = Vector3();
+    rb->_pendingAngularImpulse = rb->_pendingVelocityChange = rb->_pendingAngularVelocityChange = Vector3();
+    rb->_hasMovePosition = rb->_hasMoveRotation = false;
     auto at = std::upper_bound(im.bodies.begin(), im.bodies.end(), b->depth,
                                [](int d, Rigidbody* o) { return d < o->_proxy->depth; });
     im.bodies.insert(at, rb);
@@ -354,8 +380,11 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
     p->local = btTransform::getIdentity();
     p->shape = BuildShape(p->applied, p->appliedScale, p->scaled);
     p->shape->setUserPointer(p);
+    if (p->applied.kind == ColliderShape::Kind::Capsule && (p->applied.direction < 0 || p->applied.direction > 2))
+        Debug::Log(Format("CapsuleCollider on '{0}': direction {1} is not 0, 1 or 2; using 1 (y)", c->name(),
+                          p->applied.direction));
     BodyProxy* b = FindBody(c);
-    btTransform frame = ColliderFrame(c);
+    btTransform frame = Checked(ColliderFrame(c), c);
     p->version = t->changeVersion();
     p->dirty = false;
     if (b && !c->isTrigger) {
@@ -409,7 +438,7 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
         b->comOffset = total > 0.0f ? FromBt(pose.getBasis().transpose() * (sum / total - pose.getOrigin()))
                                     : Vector3();
     }
-    btTransform frame = BodyFrame(b);
+    btTransform frame = Checked(BodyFrame(b), rb);
     // Joint frames hang on the body frame: keep them on the same points of
     // the object when the centre of mass moves (a ragdoll limb whose
     // collider is switched on).
@@ -495,9 +524,10 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
             body->setGravity(btVector3(0, 0, 0));
         }
     }
-    if (b->drag != rb->drag || b->angularDrag != rb->angularDrag) {
+    if (b->drag != rb->drag || b->angularDrag != rb->angularDrag || b->dampingStep != dt) {
         b->drag = rb->drag;
         b->angularDrag = rb->angularDrag;
+        b->dampingStep = dt;
         body->setDamping(BulletDamping(rb->drag, dt), BulletDamping(rb->angularDrag, dt));
     }
     if (b->constraints != rb->constraints) {
@@ -604,6 +634,10 @@ void PhysicsWorldImpl::SyncIn() {
         }
         btTransform frame = ColliderFrame(c);
         p->version = t->changeVersion();
+        if (!Finite(frame)) {
+            Debug::Log(Format("Physics: '{0}' moved to no finite position; its collider stays where it was", c->name()));
+            continue;
+        }
         if (p->object) {
             p->object->setWorldTransform(frame);
             if (b) {
@@ -641,10 +675,14 @@ void PhysicsWorldImpl::SyncIn() {
             // Moved by code: a teleport (kinematic bodies too; MovePosition sweeps).
             btTransform frame = BodyFrame(b);
             b->version = t->changeVersion();
-            body->setWorldTransform(frame);
-            body->setInterpolationWorldTransform(frame);
-            if (!b->kinematic) body->activate(true);
-            FollowTriggers(b);
+            if (Finite(frame)) {
+                body->setWorldTransform(frame);
+                body->setInterpolationWorldTransform(frame);
+                if (!b->kinematic) body->activate(true);
+                FollowTriggers(b);
+            } else {
+                Debug::Log(Format("Physics: '{0}' moved to no finite position; its body stays where it was", rb->name()));
+            }
         }
         if (rb->_hasMovePosition || rb->_hasMoveRotation) {
             btTransform frame = body->getWorldTransform();
@@ -653,6 +691,11 @@ void PhysicsWorldImpl::SyncIn() {
                                    ? ToBt(rb->_movePosition)
                                    : frame.getOrigin() - btMatrix3x3(frame.getRotation()) * ToBt(b->comOffset);
             btTransform target(rot, objPos + btMatrix3x3(rot) * ToBt(b->comOffset));
+            if (!Finite(target)) {
+                Debug::Log(Format("Physics: MovePosition/MoveRotation of '{0}' without a finite target is ignored",
+                                  rb->name()));
+                target = frame;
+            }
             body->setWorldTransform(target);
             if (!b->kinematic) {
                 body->setInterpolationWorldTransform(target);

@@ -113,7 +113,7 @@ struct BodyProxy : PhysicsTag {
     bool kinematic = false;
     bool writeBackMove = false;
     // Field values as last applied (changes are found by comparison).
-    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f;
+    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
     bool appliedKinematic = false, useGravity = false;
     int constraints = -1;
     CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
