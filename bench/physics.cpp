@@ -126,6 +126,7 @@ struct RawWorld {
         ground->setCollisionShape(shapes.back().get());
         ground->setWorldTransform(At({0, -0.5f, 0}));
         ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        ground->setActivationState(ISLAND_SLEEPING);  // as addRigidBody does for static bodies
         world.addCollisionObject(ground.get());
         objects.push_back(std::move(ground));
         for (int i = 0; i < n; ++i) {
@@ -155,6 +156,8 @@ struct RawWorld {
                     if (moving) {
                         o->setActivationState(DISABLE_DEACTIVATION);
                         movers.push_back({o.get(), p});
+                    } else {
+                        o->setActivationState(ISLAND_SLEEPING);
                     }
                     world.addCollisionObject(o.get());
                     objects.push_back(std::move(o));

@@ -47,40 +47,55 @@ void PhysicsWorldImpl::CollectPairs() {
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // Points of one manifold nearly always belong to one collider pair:
+        // look the record up once for a run of points.
+        ColliderProxy* last0 = nullptr;
+        ColliderProxy* last1 = nullptr;
+        PairRecord* r = nullptr;
+        bool swap = false;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderProxy* c0 = Resolve(o0, pt.m_index0);
             ColliderProxy* c1 = Resolve(o1, pt.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            bool trigger = c0->appliedTrigger || c1->appliedTrigger;
-            if (!trigger) {
-                // Collision callbacks need a dynamic body on one side.
-                bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
-                if (!dyn0 && !dyn1) continue;
+            if (c0 != last0 || c1 != last1) {
+                last0 = c0;
+                last1 = c1;
+                r = nullptr;
+                if (!c0 || !c1 || c0 == c1) continue;
+                bool trigger = c0->appliedTrigger || c1->appliedTrigger;
+                if (!trigger) {
+                    // Collision callbacks need a dynamic body on one side.
+                    bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
+                    if (!dyn0 && !dyn1) continue;
+                }
+                swap = c1->serial < c0->serial;
+                ColliderProxy* a = swap ? c1 : c0;
+                ColliderProxy* b = swap ? c0 : c1;
+                PairKey key{a->serial, b->serial, trigger};
+                auto [it, fresh] = scratchIndex.emplace(key, scratchPairs.size());
+                if (fresh) {
+                    PairRecord& nr = scratchPairs.emplace_back();
+                    nr.key = key;
+                    nr.a = a;
+                    nr.b = b;
+                    nr.idA = a->owner->GetInstanceID();
+                    nr.idB = b->owner->GetInstanceID();
+                    nr.relativeVelocity = VelocityOf(b) - VelocityOf(a);
+                    auto prev = pairIndex.find(key);
+                    nr.was = prev != pairIndex.end() && pairs[prev->second].touching;
+                }
+                r = &scratchPairs[it->second];
             }
-            bool swap = c1->serial < c0->serial;
-            ColliderProxy* a = swap ? c1 : c0;
-            ColliderProxy* b = swap ? c0 : c1;
-            PairKey key{a->serial, b->serial, trigger};
-            auto [it, fresh] = scratchIndex.emplace(key, scratchPairs.size());
-            if (fresh) {
-                PairRecord& r = scratchPairs.emplace_back();
-                r.key = key;
-                r.a = a;
-                r.b = b;
-                r.idA = a->owner->GetInstanceID();
-                r.idB = b->owner->GetInstanceID();
-                r.relativeVelocity = VelocityOf(b) - VelocityOf(a);
-            }
-            PairRecord& r = scratchPairs[it->second];
+            if (!r) continue;
             float d = pt.getDistance();
-            r.minDistance = std::min(r.minDistance, d);
-            if (!trigger && r.contacts.size() < kMaxContacts) {
+            r->minDistance = std::min(r->minDistance, d);
+            // Contact details only matter for a pair that may enter now.
+            if (!r->was && !r->key.trigger && r->contacts.size() < kMaxContacts) {
                 // Bullet's normal points from body1 toward body0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
                 if (swap) normal = -normal;
                 Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                r.contacts.push_back({point, normal, d});
+                r->contacts.push_back({point, normal, d});
             }
         }
     }
@@ -90,8 +105,7 @@ void PhysicsWorldImpl::CollectPairs() {
     events.clear();
     touchingCount = 0;
     for (PairRecord& r : scratchPairs) {
-        auto prev = pairIndex.find(r.key);
-        bool was = prev != pairIndex.end() && pairs[prev->second].touching;
+        bool was = r.was;
         r.touching = was || r.minDistance <= kTouchDistance;
         if (!r.touching) continue;
         ++touchingCount;

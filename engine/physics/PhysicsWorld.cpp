@@ -334,10 +334,11 @@ void PhysicsWorldImpl::WakeTouching(const btCollisionObject* o) {
 }
 
 void PhysicsWorldImpl::SuspendBody(BodyProxy* b) {
-    if (b->inWorld) {
+    if (b->inBullet) {
         WakeTouching(b->rigid.get());
         world.removeRigidBody(b->rigid.get());
     }
+    b->inBullet = false;
     b->inWorld = false;
     // Nothing may point at collider shapes that are about to go.
     b->rigid->setCollisionShape(&b->emptyShape);
@@ -410,6 +411,9 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
         p->local = BodyFrame(b).inverse() * frame;
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // As Bullet does for static bodies: out of the per-step box updates
+        // until code moves it.
+        o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
     world.addCollisionObject(o, 1, -1);
@@ -503,7 +507,11 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
     b->drag = -1.0f;
     b->ccdApplied = false;
     ApplyBodySettings(b);
-    world.addRigidBody(body, 1, -1);
+    // A kinematic body without solid colliders (a ragdoll limb at rest, a
+    // carrier of triggers) touches nothing and moves only by code: Bullet
+    // need not step it. Its triggers still follow it.
+    b->inBullet = !b->kinematic || !b->solids.empty();
+    if (b->inBullet) world.addRigidBody(body, 1, -1);
     b->inWorld = true;
     b->dirty = false;
     b->version = t->changeVersion();
@@ -643,8 +651,12 @@ void PhysicsWorldImpl::SyncIn() {
             if (b) {
                 p->local = BodyFrame(b).inverse() * frame;
             } else {
+                // Moved by code: it may now touch resting bodies, so it takes
+                // part in every step from here on.
                 p->object->setInterpolationWorldTransform(frame);
+                p->object->forceActivationState(ACTIVE_TAG);
                 world.updateSingleAabb(p->object.get());
+                WakeTouching(p->object.get());
             }
         } else if (b && !SameFrame(BodyFrame(b).inverse() * frame, p->local)) {
             // A part moved against its body: the body's shape changes.
@@ -666,9 +678,11 @@ void PhysicsWorldImpl::SyncIn() {
         int layer = rb->gameObject()->layer;
         if (layer != b->layer) {
             b->layer = layer;
-            WakeTouching(body);
-            world.refreshBroadphaseProxy(body);
-            if (!b->kinematic) body->activate(true);
+            if (b->inBullet) {
+                WakeTouching(body);
+                world.refreshBroadphaseProxy(body);
+                if (!b->kinematic) body->activate(true);
+            }
         }
         Transform* t = rb->transform();
         if (t->changeVersion() != b->version) {

@@ -109,7 +109,9 @@ struct BodyProxy : PhysicsTag {
     uint32_t version = 0;
     int depth = 0;
     bool dirty = true;
+    /// Built and ready (inWorld) and, for bodies Bullet steps, added to it.
     bool inWorld = false;
+    bool inBullet = false;
     bool kinematic = false;
     bool writeBackMove = false;
     // Field values as last applied (changes are found by comparison).
@@ -149,6 +151,8 @@ struct PairRecord {
     ColliderProxy* b = nullptr;
     float minDistance = 1e30f;
     bool touching = false;
+    /// Touched after the last step already.
+    bool was = false;
     Vector3 relativeVelocity;  // of b minus a
     std::vector<ContactData> contacts;
 };
