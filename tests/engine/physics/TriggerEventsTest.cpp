@@ -116,3 +116,28 @@ TEST_F(TriggerEvents, CollidersOnAChildReportToTheChildAndTheBodyObject) {
 }
 
 }  // namespace
+
+namespace {
+
+class RestingBodies : public PhysicsFixture {};
+
+TEST_F(RestingBodies, TriggerMovedByCodeOntoASleepingBodyEntersAndStaysEntered) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f, true);
+    BoxCollider* zone = Box("Zone", {20, 0, 0}, {2, 2, 2}, true);
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactRecorder>();
+    StepSeconds(4.0f);
+    ASSERT_TRUE(ball->IsSleeping());
+
+    zone->transform()->SetPosition({0, 0.5f, 0});
+    StepFrames(2);
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"enter Ball"});
+    // Resting inside it for a long time is no exit.
+    StepSeconds(4.0f);
+    EXPECT_EQ(zoneLog->events, std::vector<std::string>{"enter Ball"});
+    zone->transform()->SetPosition({20, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
+
+}  // namespace
