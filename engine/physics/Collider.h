@@ -33,7 +33,9 @@ struct ColliderShape {
 /// Rigidbody on its object or above it; without one it is static geometry
 /// (it may still be moved by code). All fields may change at run time; the
 /// physics world picks the change up before its next step. The shape
-/// scales with the object's lossy scale.
+/// scales with the object's lossy scale. The solid colliders of one body
+/// collide by the layer of the body's object; queries and triggers use each
+/// collider's own object's layer.
 ///
 /// Physics callbacks: OnTriggerEnter/OnTriggerExit (either collider a
 /// trigger, at least one with a rigid body) and OnCollisionEnter (both
