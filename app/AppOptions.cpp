@@ -10,6 +10,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--seed", out.seed, "Seed of the random generator");
     cli.add_option("--data-dir", out.dataDir, "Persistent data directory (default: the user's data dir)");
     cli.add_option("--log", out.logFile, "Also write the debug log to this file");
+    cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the build was made from)");
+    cli.add_flag("--check-assets", out.checkAssets,
+                 "Load every template and data asset, print each problem, exit 1 if there are any");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -11,6 +11,10 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;
     std::string logFile;
+    /// Assets folder; empty: the build's default (Resources::DefaultAssetsDir).
+    std::string assetsDir;
+    /// Check every template and data asset, print the problems, and stop.
+    bool checkAssets = false;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

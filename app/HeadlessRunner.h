@@ -1,6 +1,15 @@
 #pragma once
 #include "app/AppOptions.h"
 
+class Scene;
+
+/// Name of the main scene under the assets folder.
+inline constexpr const char* kMainScene = "scenes/Main";
+
+/// Loads the main scene into scene (its objects wake there); false (logged)
+/// when it cannot be loaded (the run then stops with exit code 1).
+bool BootMainScene(Scene& scene);
+
 /// Runs the game without a window at a fixed 1/60 s frame time; returns
 /// the process exit code.
 int RunHeadless(const AppOptions& options);

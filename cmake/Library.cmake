@@ -15,6 +15,12 @@ endfunction()
 # top-level CMakeLists, for every executable defined anywhere below it; new
 # libraries join by being added to FW_WHOLE_ARCHIVE_LIBS.
 set(FW_WHOLE_ARCHIVE_LIBS engine render platform game tools CACHE INTERNAL "")
+# Platforms whose CMake module lacks the feature (Emscripten): wasm-ld takes
+# the GNU flags.
+if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
 
 function(fw_collect_executables dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)

@@ -4,7 +4,9 @@
 #include "engine/data/BindingTarget.h"
 #include "engine/scene/GameObject.h"
 
-void BindingList::Invoke() const {
+void BindingList::Invoke() const { InvokeWith(BindingArgument{}); }
+
+void BindingList::InvokeWith(const BindingArgument& value) const {
     // Work on a copy: a handler may change this list (or destroy its owner).
     std::vector<Binding> calls = bindings;
     for (const Binding& b : calls) {
@@ -16,6 +18,7 @@ void BindingList::Invoke() const {
             Debug::Log(Format("Binding '{0}' on '{1}': {2}", b.method, go->name, problem));
             continue;
         }
-        t.method->call(t.component, ConvertArgument(b.argument, t.method->parameter));
+        const BindingArgument& given = b.argument.kind != BindingArgument::Kind::None ? b.argument : value;
+        t.method->call(t.component, ConvertArgument(given, t.method->parameter));
     }
 }

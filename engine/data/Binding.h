@@ -35,14 +35,23 @@ struct Binding {
     BindingArgument argument;
 };
 
-/// A list of authored calls (button click handlers, end-of-path events),
-/// invoked in order. A binding whose target is gone is skipped; one whose
-/// method or component cannot be found logs a line and is skipped.
+/// A list of authored calls (button click handlers, end-of-path events,
+/// slider and toggle handlers), invoked in order. A binding whose target is
+/// gone is skipped; one whose method or component cannot be found logs a
+/// line and is skipped.
 class BindingList {
 public:
     std::vector<Binding> bindings;
 
+    /// Calls every binding with its own constant argument (or none).
     void Invoke() const;
+    /// Passes value (a slider's value, a toggle's state) to the bindings
+    /// that have no constant argument of their own.
+    void Invoke(float value) const { InvokeWith(BindingArgument::Of(value)); }
+    void Invoke(int value) const { InvokeWith(BindingArgument::Of(value)); }
+    void Invoke(bool value) const { InvokeWith(BindingArgument::Of(value)); }
+    void Invoke(const std::string& value) const { InvokeWith(BindingArgument::Of(value)); }
+    void InvokeWith(const BindingArgument& value) const;
     bool empty() const { return bindings.empty(); }
     size_t size() const { return bindings.size(); }
     void Add(Binding b) { bindings.push_back(std::move(b)); }

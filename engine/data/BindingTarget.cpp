@@ -35,6 +35,10 @@ BindingArgument ConvertArgument(const BindingArgument& given, BindingArgument::K
     BindingArgument a = given;
     a.kind = wanted;
     if (given.kind == K::Int && wanted == K::Float) a.floatValue = static_cast<float>(given.intValue);
-    if (given.kind == K::Float && wanted == K::Int) a.intValue = static_cast<int>(given.floatValue);
+    if (given.kind == K::Float && wanted == K::Int) a.intValue = static_cast<int>(given.floatValue);  // toward zero
+    if (given.kind == K::Bool && wanted == K::Int) a.intValue = given.boolValue ? 1 : 0;
+    if (given.kind == K::Bool && wanted == K::Float) a.floatValue = given.boolValue ? 1.0f : 0.0f;
+    if (given.kind == K::Int && wanted == K::Bool) a.boolValue = given.intValue != 0;
+    if (given.kind == K::Float && wanted == K::Bool) a.boolValue = given.floatValue != 0.0f;
     return a;
 }

@@ -16,6 +16,7 @@ struct BindingTarget {
 /// when something is missing.
 bool ResolveBinding(std::string_view method, GameObject* go, BindingTarget& out, std::string& problem);
 
-/// The argument as the method's parameter wants it (int <-> float, none ->
-/// the parameter's zero value).
+/// The argument as the method's parameter wants it (numbers and bools
+/// convert; float to int truncates toward zero; none -> the parameter's zero
+/// value).
 BindingArgument ConvertArgument(const BindingArgument& given, BindingArgument::Kind wanted);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 /// Base of authored data assets (effect tables, attack effects, abilities,
 /// enemy sets...). An asset is a JSON file under the assets folder that names
@@ -16,6 +17,9 @@ public:
 
     /// Called once after its fields were read (and its references resolved).
     virtual void OnLoaded() {}
+    /// What is wrong with the asset beyond its field types (a table with a
+    /// missing entry...), one line per problem; the asset checker reports them.
+    virtual std::vector<std::string> Check() const { return {}; }
 
 private:
     friend struct AssetAccess;

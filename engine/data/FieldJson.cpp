@@ -120,8 +120,11 @@ struct ErrorSax : nlohmann::json_sax<Json> {
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
-        message = Format("malformed JSON near byte {0} (at '{1}')", position, lastToken);
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        // "[json.exception.parse_error.101] parse error at line 3, column 1: ..." without the tag
+        message = ex.what();
+        size_t tag = message.find("] ");
+        if (message.rfind("[json.exception", 0) == 0 && tag != std::string::npos) message = message.substr(tag + 2);
         return false;
     }
 };
@@ -133,7 +136,7 @@ Json ParseJson(const std::string& text, const LoadContext& ctx) {
     if (!j.is_discarded()) return j;
     ErrorSax sax;
     Json::sax_parse(text, &sax);
-    ctx.Report("$", sax.message.empty() ? "malformed JSON" : sax.message);
+    ctx.Report("$", sax.message.empty() ? std::string("malformed JSON") : "malformed JSON: " + sax.message);
     return j;
 }
 
@@ -580,6 +583,7 @@ namespace {
 Json ObjectLabel(const Object* o) {
     if (!o) return nullptr;
     if (auto* go = dynamic_cast<const GameObject*>(o)) return "@" + go->name;
+    if (auto* t = dynamic_cast<const Transform*>(o)) return "@" + t->name();
     if (auto* c = dynamic_cast<const Component*>(o))
         return "@" + c->name() + ":" + TypeRegistry::CppName(typeid(*c));
     return "@?";

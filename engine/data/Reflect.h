@@ -6,7 +6,7 @@
 // included by every component .cpp, and the JSON code is compiled once in
 // engine/data.
 //
-//   // CharacterData.h
+//   // CharacterData.h (engine/data/Reflected.h is enough here)
 //   class CharacterData : public Behaviour {
 //       FW_REFLECTED;                          // lets the table see private fields
 //   public:
@@ -58,6 +58,7 @@
 
 #include "engine/data/Binding.h"
 #include "engine/data/DataAsset.h"
+#include "engine/data/Reflected.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
@@ -199,15 +200,6 @@ struct TypeRegistry {
 };
 
 // ---- registration machinery -------------------------------------------
-
-/// Specialised by FW_REFLECT(T); classes with private fields befriend it
-/// through FW_REFLECTED.
-template <class T>
-struct Reflector;
-
-#define FW_REFLECTED          \
-    template <class FwReflectT> \
-    friend struct ::Reflector
 
 template <class T>
 TypeInfo& TypeOf() {

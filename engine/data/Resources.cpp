@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -359,6 +360,57 @@ std::shared_ptr<DataAsset> Resources::LoadAssetNested(const std::string& name, c
     return asset;
 }
 
+namespace {
+
+// Calls visit on every asset that value (of type t) holds directly.
+template <class F>
+void VisitAssets(const FieldType& t, const void* value, F& visit) {
+    switch (t.kind) {
+        case FieldKind::AssetRef:
+            if (DataAsset* a = t.getAsset(value)) visit(a);
+            break;
+        case FieldKind::Array: {
+            size_t n = t.size(value);
+            for (size_t i = 0; i < n; ++i) VisitAssets(*t.element, t.at(const_cast<void*>(value), i), visit);
+            break;
+        }
+        case FieldKind::Record:
+            if (t.type)
+                t.type->ForEachField([&](const FieldInfo& f) {
+                    if (f.address) VisitAssets(*f.type, f.address(const_cast<void*>(value)), visit);
+                });
+            break;
+        default: break;
+    }
+}
+
+// True when start can reach itself through asset references.
+bool InCycle(DataAsset* start) {
+    std::vector<DataAsset*> stack{start};
+    std::vector<DataAsset*> seen;
+    while (!stack.empty()) {
+        DataAsset* a = stack.back();
+        stack.pop_back();
+        const TypeInfo* type = TypeRegistry::Of(*a);
+        if (!type) continue;
+        bool found = false;
+        auto visit = [&](DataAsset* next) {
+            if (next == start) found = true;
+            if (std::find(seen.begin(), seen.end(), next) == seen.end()) {
+                seen.push_back(next);
+                stack.push_back(next);
+            }
+        };
+        type->ForEachField([&](const FieldInfo& f) {
+            if (f.address) VisitAssets(*f.type, f.address(static_cast<void*>(a)), visit);
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Resources::UnloadAll() {
     State& s = S();
     // Move out first: destroying a template may not touch the maps we clear.
@@ -367,4 +419,9 @@ void Resources::UnloadAll() {
     s.templates.clear();
     s.assets.clear();
     s.pendingRefs.clear();
+    // Assets that name each other in a circle would keep each other alive
+    // unreachably; they stay held here instead (holders may still use them).
+    static auto* retired = new std::vector<std::shared_ptr<DataAsset>>;
+    for (auto& [name, asset] : assets)
+        if (asset && InCycle(asset.get())) retired->push_back(asset);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/data/DataAsset.h"
+#include "engine/scene/GameObject.h"
 
-class GameObject;
 class Scene;
 struct LoadContext;
 struct FieldType;
@@ -33,9 +33,20 @@ struct Resources {
     static std::string DefaultAssetsDir();
 
     /// The template of that name: its root object, held (inactive to the
-    /// frame loop) in a dormant scene. Null when there is none or the name is
-    /// refused. Copy it with Instantiate.
+    /// frame loop) in a dormant scene. Null when there is none (not logged:
+    /// the caller says what it was looking for), when its file is broken
+    /// (logged once) or when the name is refused. Copy it with Instantiate.
     static GameObject* Load(std::string_view name);
+    /// The template's root component of type T (null when there is no such
+    /// template or its root has no T).
+    template <class T>
+    static T* Load(std::string_view name) {
+        GameObject* root = Load(name);
+        if constexpr (std::is_same_v<T, GameObject>)
+            return root;
+        else
+            return root ? root->GetComponent<T>() : nullptr;
+    }
 
     /// The data asset of that name, loaded once and shared; null when it is
     /// missing (logged) or refused.

@@ -33,6 +33,12 @@ TEST_F(TemplateTest, LoadGivesACachedDormantTemplateWhoseHooksNeverRun) {
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
+TEST_F(TemplateTest, TypedLoadGivesTheRootsComponent) {
+    EXPECT_EQ(Resources::Load<TestUnit>("Templates/Goblin"), Resources::Load("Templates/Goblin")->GetComponent<TestUnit>());
+    EXPECT_EQ(Resources::Load<TestReceiver>("Templates/Goblin"), nullptr);
+    EXPECT_EQ(Resources::Load<GameObject>("Templates/Goblin"), Resources::Load("Templates/Goblin"));
+}
+
 TEST_F(TemplateTest, MissingTemplateIsNullWithoutWaiting) {
     EXPECT_EQ(Resources::Load("Levels/Level_99"), nullptr);
     EXPECT_EQ(Resources::Load("Templates/goblin"), nullptr);  // names are case-sensitive
@@ -51,6 +57,8 @@ TEST_F(TemplateTest, EveryFieldKindReadsFromJson) {
     EXPECT_TRUE(u->flying);
     EXPECT_FLOAT_EQ(u->speed, 4.0f);
     EXPECT_EQ(u->layerIndex, 3);  // "Wall"
+    EXPECT_EQ(u->mask.value, (1 << 2) | (1 << 3));
+    EXPECT_EQ(u->singleMask.value, 1 << 1);
     EXPECT_EQ(u->numbers, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(u->falloff.length(), 2);
     EXPECT_FLOAT_EQ(u->falloff.Evaluate(0.0f), 1.0f);
@@ -254,6 +262,16 @@ TEST_F(TemplateTest, DataAssetsAreLoadedOnceSharedAndTyped) {
     EXPECT_EQ(Resources::Load("Data/Effects/Fire"), nullptr);
 }
 
+TEST_F(TemplateTest, AssetsMayNameEachOtherInACircle) {
+    AssetRef<TestEffect> ping = Resources::LoadAsset<TestEffect>("Data/Effects/Ping");
+    ASSERT_TRUE(ping);
+    ASSERT_TRUE(ping->next);
+    EXPECT_FLOAT_EQ(ping->next->damage, 6.0f);
+    EXPECT_EQ(ping->next->next.Get(), ping.Get());
+    Resources::UnloadAll();  // held on (the sanitizer run sees no leak)
+    EXPECT_EQ(ping->next->next.Get(), ping.Get());
+}
+
 TEST_F(TemplateTest, MainSceneLoadsStraightIntoTheLiveScene) {
     GameObject* main = Resources::LoadScene("scenes/Main", *scene);
     ASSERT_NE(main, nullptr);
@@ -263,6 +281,23 @@ TEST_F(TemplateTest, MainSceneLoadsStraightIntoTheLiveScene) {
     EXPECT_TRUE(u->awakeHeadSet);
     EXPECT_EQ(u->head.Get(), Child(main, "Child"));
     EXPECT_EQ(scene->FindObjectOfType<TestUnit>(), u);
+}
+
+}  // namespace
+
+#include "engine/data/DebugDump.h"
+
+namespace {
+
+TEST_F(TemplateTest, DebugDumpShowsFieldsAndReferencesByName) {
+    std::string dump = DumpObject(Resources::Load("Templates/Goblin"));
+    EXPECT_NE(dump.find("\"layer\": \"Enemy\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"label\": \"goblin\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"head\": \"@Head\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"effect\": \"Data/Effects/Fire\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"name\": \"Bow\""), std::string::npos) << dump;
+    std::string asset = DumpAsset(Resources::LoadAsset("Data/Effects/Fire").get());
+    EXPECT_NE(asset.find("\"element\": \"Fire\""), std::string::npos) << asset;
 }
 
 }  // namespace

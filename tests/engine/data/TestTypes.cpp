@@ -37,6 +37,8 @@ FW_REFLECT(TestUnit) {
         .Field("falloff", &TestUnit::falloff)
         .Field("glow", &TestUnit::glow)
         .LayerField("layerIndex", &TestUnit::layerIndex)
+        .Field("mask", &TestUnit::mask)
+        .Field("singleMask", &TestUnit::singleMask)
         .Field("head", &TestUnit::head)
         .Field("buddy", &TestUnit::buddy)
         .Field("spawnTemplate", &TestUnit::spawnTemplate)
@@ -54,7 +56,8 @@ FW_REFLECT(TestReceiver) {
         .Method("Add", &TestReceiver::Add)
         .Method("Scale", &TestReceiver::Scale)
         .Method("Flag", &TestReceiver::Flag)
-        .Method("Say", &TestReceiver::Say);
+        .Method("Say", &TestReceiver::Say)
+        .Method("DestroySelf", &TestReceiver::DestroySelf);
 }
 
 FW_REFLECT(TestLoudReceiver) { type.Base<TestReceiver>().Field("volume", &TestLoudReceiver::volume); }

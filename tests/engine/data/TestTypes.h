@@ -7,6 +7,16 @@
 #include "engine/data/Reflect.h"
 #include "engine/scene/Behaviour.h"
 
+/// Stands for a layer-mask type of another module (stored as an int bitmask).
+struct TestMask {
+    int value = 0;
+};
+template <>
+struct FieldTypeFor<TestMask> {
+    static constexpr bool defined = true;
+    static const FieldType* Get() { return LayerMaskFieldType<TestMask, &TestMask::value>(); }
+};
+
 enum class TestElement { Physical = 0, Fire = 1, Ice = 2 };
 
 class TestEffect : public DataAsset {
@@ -20,6 +30,10 @@ public:
 class TestOtherAsset : public DataAsset {
 public:
     int count = 0;
+    std::vector<std::string> Check() const override {
+        if (count > 3) return {"count " + std::to_string(count) + " is above 3"};
+        return {};
+    }
 };
 
 class TestUnit : public Behaviour {
@@ -44,6 +58,8 @@ public:
     AnimationCurve falloff;
     Gradient glow;
     int layerIndex = 0;
+    TestMask mask;
+    TestMask singleMask;
     Ref<Transform> head;
     Ref<TestUnit> buddy;
     Ref<GameObject> spawnTemplate;
@@ -84,6 +100,7 @@ public:
     void Scale(float f) { Calls().push_back(name() + ".Scale(" + ToText(f) + ")"); }
     void Flag(bool b) { Calls().push_back(name() + ".Flag(" + ToText(b) + ")"); }
     void Say(const std::string& s) { Calls().push_back(name() + ".Say(" + s + ")"); }
+    void DestroySelf() { Object::DestroyImmediate(gameObject()); }
 };
 
 /// Derived type: inherits TestReceiver's methods and adds a field.

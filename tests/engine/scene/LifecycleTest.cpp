@@ -224,6 +224,18 @@ TEST_F(LifecycleTest, DormantSceneRunsNoHooksUntilAdopted) {
     EXPECT_TRUE(store.roots().empty());
 }
 
+TEST_F(LifecycleTest, WholeDormantSubtreeWakesWhenMovedIntoTheLiveScene) {
+    Scene store(Scene::Kind::Dormant);
+    GameObject* a = store.CreateGameObject("a");
+    store.CreateGameObject("a1", a->transform())->AddComponent<Recorder>();
+    GameObject* b = store.CreateGameObject("b");
+    store.CreateGameObject("b1", b->transform())->AddComponent<Recorder>();
+    scene->Adopt(a);
+    EXPECT_EQ(Take(), (Calls{"a1.Awake", "a1.OnEnable"}));
+    b->transform()->SetParent(Create("live")->transform());
+    EXPECT_EQ(Take(), (Calls{"b1.Awake", "b1.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, NoObjectsLeakAfterTeardown) {
     size_t before = ObjectTable::LiveCount();
     GameObject* p = Create("p");

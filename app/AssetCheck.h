@@ -1,0 +1,6 @@
+#pragma once
+
+/// `fletchway --check-assets`: checks the assets folder, prints each problem
+/// as "file: json-path: message" and returns 1 if there were any, else
+/// prints a one-line summary and returns 0.
+int RunAssetCheck();

@@ -1,0 +1,5 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/data/Reflect.h"
+
+FW_REFLECT(AudioListener) {}

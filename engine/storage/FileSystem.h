@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+/// Whole-file operations on the local file system. Every operation reports
+/// failure by its result; none throws.
+struct FileSystem {
+    static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+    /// Creates dir and every missing parent; true when dir exists afterwards.
+    static bool CreateDirectories(const std::string& dir);
+    /// The whole content, or nothing when the file cannot be read.
+    static std::optional<std::string> ReadAllText(const std::string& path);
+    /// Replaces the whole file so that, whatever happens at any instant, the
+    /// file holds either its old or its new content: writes a temporary in
+    /// the same directory, flushes and syncs it, renames it over path and
+    /// syncs the directory. On failure the old file is untouched, the
+    /// temporary is removed and the result is false.
+    static bool ReplaceAllText(const std::string& path, const std::string& content);
+    /// Renames from to to (replacing to); false on failure.
+    static bool Move(const std::string& from, const std::string& to);
+    static bool Delete(const std::string& path);
+    /// Directory part of path ("" when it has none).
+    static std::string DirectoryOf(const std::string& path);
+
+    /// The steps of ReplaceAllText, for fault injection in tests.
+    enum class ReplaceStep { Open, Write, Sync, Rename, SyncDirectory };
+    /// Called before each step with the step and the temporary's path;
+    /// returning true makes that step fail. Null (the default) injects
+    /// nothing.
+    using FaultHook = std::function<bool(ReplaceStep step, const std::string& tempPath)>;
+    static void SetFaultHook(FaultHook hook);
+};

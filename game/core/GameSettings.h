@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+
+/// The live movement, weapon and arrow parameters of the player and the
+/// path-travel parameters. Start values are scene data; power-up gates and
+/// the tuning screen change them during play, and readers take them at the
+/// moment of use.
+class GameSettings : public Behaviour {
+public:
+    struct PlayerParameters {
+        // Movement: kept across level changes.
+        float moveSpeed = 0.0f;
+        /// Steering speed of the figure (units/s).
+        float controlSpeed = 0.0f;
+        /// Angular speed on the boss circle (radians/s at full swipe).
+        float circularSpeed = 0.0f;
+        /// Sideways limit of the figure's offset from the path (+/-).
+        float boundValue = 0.0f;
+        // Weapon and arrows: back to their start values on a level change.
+        float damage = 0.0f;
+        /// Percent of the hit added by a critical hit.
+        float criticalDamage = 0.0f;
+        /// Percent chance of a critical hit.
+        float criticalChance = 0.0f;
+        float attackSpeed = 0.0f;
+        int projectileForwardLevel = 0;
+        int projectileSpreadLevel = 0;
+        int projectilePenetrationLevel = 0;
+        int projectileRicochetCharacterLevel = 0;
+        int projectileRicochetObstacleLevel = 0;
+        int projectileBurstLevel = 0;
+        bool projectileTracking = false;
+        bool attackInMove = false;
+        float projectileSpeed = 0.0f;
+        /// Seconds between shots.
+        float weaponRate = 0.0f;
+
+        /// Copies the fourteen weapon and arrow fields (damage .. weaponRate);
+        /// the four movement fields stay as they are.
+        void Copy(const PlayerParameters& other);
+    };
+
+    struct LevelParameters {
+        float moveSpeed = 0.0f;
+        float damage = 0.0f;
+        float attackSpeed = 0.0f;
+    };
+
+    struct CameraParameters {
+        /// Travel speed along the path (units/s).
+        float moveSpeed = 0.0f;
+        /// Rear limit of the figure's forward offset (it never goes below -bottomBound).
+        float bottomBound = 0.0f;
+        /// Front limit of the figure's forward offset.
+        float topBound = 0.0f;
+
+        void Copy(const CameraParameters& other);
+    };
+
+    static GameSettings* Instance();
+
+    PlayerParameters playerParameters;
+    PlayerParameters basePlayerParameters;
+    CameraParameters baseCameraParameters;
+    LevelParameters levelParameters;
+    CameraParameters cameraParameters;
+
+    void Start() override;
+    /// Weapon and arrow parameters back to the snapshot taken at start.
+    void ResetPlayerParameters();
+
+private:
+    static inline Ref<GameSettings> _Instance;
+};

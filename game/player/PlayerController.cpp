@@ -1,0 +1,47 @@
+#include "game/player/PlayerController.h"
+
+#include "engine/data/Reflect.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/GameSettings.h"
+#include "game/level/BossArea.h"
+#include "game/player/GameInput.h"
+#include "game/player/PlayerCharacter.h"
+
+void PlayerController::SpawnCharacter() {
+    if (character) RemoveCharacter();
+    GameObject* figure = GameObject::Create("PlayerCharacter", transform());
+    character = figure->AddComponent<PlayerCharacter>();
+}
+
+void PlayerController::RemoveCharacter() {
+    if (PlayerCharacter* c = character.Get()) Object::Destroy(c->gameObject());
+    character = nullptr;
+}
+
+void PlayerController::ResetController() {
+    _pathSpeed = 0.0f;
+    _pathPercent = 0.0f;
+    _bossArea = nullptr;
+    _pathFollowerEnabled = true;
+    ControlEnabled = false;
+}
+
+void PlayerController::StartMove() {
+    GameSettings* settings = GameSettings::Instance();
+    SetPathSpeed(settings ? settings->cameraParameters.moveSpeed : 0.0f);
+}
+
+void PlayerController::StopMove() { SetPathSpeed(0.0f); }
+
+void PlayerController::ChangeControls(ControlType type) {
+    _controlType = type;
+    bool touch = type == ControlType::Slide || type == ControlType::Circular;
+    if (GameInput* input = GameInput::Instance()) input->EnableInputs = touch;
+    if (GameObject* stick = joystick.Get()) stick->SetActive(type == ControlType::Joystick);
+}
+
+void PlayerController::SetBossArea(BossArea* area) { _bossArea = area; }
+
+FW_REFLECT(PlayerController) { type.Field("joystick", &PlayerController::joystick); }

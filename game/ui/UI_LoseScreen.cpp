@@ -1,0 +1,10 @@
+#include "game/ui/UI_LoseScreen.h"
+
+#include "engine/data/Reflect.h"
+#include "game/core/GameCore.h"
+
+void UI_LoseScreen::OnRestartLevel() {
+    if (GameCore* core = GameCore::Instance()) core->RestartLevel();
+}
+
+FW_REFLECT(UI_LoseScreen) { type.Method("OnRestartLevel", &UI_LoseScreen::OnRestartLevel); }

@@ -1,0 +1,103 @@
+#include "game/vfx/VFXManager.h"
+
+#include "engine/core/Debug.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/vfx/VFXData.h"
+
+
+void VFXManager::Awake() {
+    _instance = this;
+    m_Instances.clear();
+    if (!VFXData) {
+        Debug::Log("VFXManager: no effect table set; no effect can be played");
+        return;
+    }
+    const auto& entries = VFXData->Entries;
+    if (entries.size() != static_cast<size_t>(kVFXTypeCount))
+        Debug::Log(Format("VFXManager: the effect table holds {0} entries, {1} kinds exist", entries.size(),
+                          kVFXTypeCount));
+    m_Instances.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].PoolSize < 1)
+            Debug::Log(Format("VFXManager: entry {0} ({1}) has pool size {2}; using 1", i, entries[i].Name,
+                              entries[i].PoolSize));
+        CreateNewInstances(static_cast<int>(i));
+    }
+}
+
+int VFXManager::PoolSizeOf(int index) const {
+    int size = VFXData->Entries[static_cast<size_t>(index)].PoolSize;
+    return size < 1 ? 1 : size;
+}
+
+void VFXManager::CreateNewInstances(int index) {
+    const VFXDBEntry& entry = VFXData->Entries[static_cast<size_t>(index)];
+    const int count = PoolSizeOf(index);
+    for (int k = 0; k < count; ++k) {
+        auto vfx = std::make_shared<VFXInstance>();
+        GameObject* copy = entry.Template ? Instantiate(entry.Template.Get(), nullptr) : nullptr;
+        if (copy) copy->SetActive(false);
+        vfx->Effect = copy;
+        vfx->Type = static_cast<VFXType>(index);
+        vfx->Index = index;
+        m_Instances[static_cast<size_t>(index)].push_back(std::move(vfx));
+    }
+}
+
+VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
+    VFXManager* m = Instance();
+    const int index = static_cast<int>(type);
+    if (!m || index < 0 || index >= static_cast<int>(m->m_Instances.size())) return nullptr;
+    auto& queue = m->m_Instances[static_cast<size_t>(index)];
+    if (queue.empty()) m->CreateNewInstances(index);
+    InstancePtr vfx = queue.front();
+    queue.pop_front();
+    if (GameObject* go = vfx->Effect.Get()) go->SetActive(true);
+    queue.push_back(vfx);
+    return vfx;
+}
+
+VFXManager::InstancePtr VFXManager::PlayVFX(VFXType type, Vector3 position) {
+    InstancePtr vfx = GetVFX(type);
+    if (vfx)
+        if (GameObject* go = vfx->Effect.Get()) go->transform()->SetPosition(position);
+    return vfx;
+}
+
+VFXManager::InstancePtr VFXManager::PlayVFX(VFXType type, Vector3 position, const std::string& ID) {
+    StopVFX(ID);
+    InstancePtr vfx = PlayVFX(type, position);
+    VFXManager* m = Instance();
+    if (m && vfx) m->ActiveVFX[ID] = vfx;
+    return vfx;
+}
+
+void VFXManager::StopVFX(const std::string& ID) {
+    VFXManager* m = Instance();
+    if (!m) return;
+    auto it = m->ActiveVFX.find(ID);
+    if (it == m->ActiveVFX.end()) return;
+    InstancePtr vfx = it->second;
+    m->ActiveVFX.erase(it);
+    DeactivateVFX(vfx);
+}
+
+void VFXManager::DeactivateVFX(const InstancePtr& vfx) {
+    if (!vfx) return;
+    GameObject* go = vfx->Effect.Get();
+    if (!go) return;
+    go->transform()->SetPosition(Vector3::zero());
+    go->transform()->SetParent(nullptr);
+    go->SetActive(false);
+}
+
+Coroutine VFXManager::DeactivateVFX(InstancePtr vfx, float delayTime) {
+    co_await WaitForSeconds(delayTime);
+    if (vfx)
+        if (GameObject* go = vfx->Effect.Get()) go->SetActive(false);
+}
+
+FW_REFLECT(VFXManager) { type.Field("VFXData", &VFXManager::VFXData); }

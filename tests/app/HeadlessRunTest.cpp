@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/AppOptions.h"
+#include "app/HeadlessRunner.h"
+#include "app/PlatformServices.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/PersistentData.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+int Parse(std::vector<std::string> args, AppOptions& out) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), out);
+}
+}  // namespace
+
+// What `fletchway --headless --frames N --data-dir D` does: the real main
+// scene boots and leaves the default progress file in D/data.
+TEST(HeadlessRunTest, BootsTheMainSceneAndWritesTheProgressFile) {
+    TempDir dir;
+    AppOptions options;
+    ASSERT_EQ(Parse({"fletchway", "--headless", "--frames", "30", "--data-dir", dir.path()}, options), -1);
+    EXPECT_EQ(options.dataDir, dir.path());
+
+    auto log = std::make_shared<MemoryLogSink>();
+    Debug::SetStdoutEnabled(false);
+    Debug::AddSink(log);
+    Time::Reset();
+    PersistentData::SetPath(options.dataDir);
+    InstallDesktopServices();
+    EXPECT_EQ(RunHeadless(options), 0);
+    Analytics::UseSink(nullptr);
+    Analytics::ResetState();
+    Haptics::SetBackend(nullptr);
+    PersistentData::SetPath("");
+    Debug::RemoveSink(log);
+
+    EXPECT_EQ(FileSystem::ReadAllText(dir / "data/USER_DATA.json").value_or("<missing>"),
+              R"({"dataVersion":1,"level":1,"questionIndex":0,"questionIndexObstacle":0,"zone":1,"bestScore":0,)"
+              R"("attempt":0,"money":0,"sound":true,"vibration":true,"countShown":1,"playerStartLevel":1})");
+    EXPECT_TRUE(FileSystem::FileExists(dir / "analytics/standard_events.jsonl"));
+    // A clean boot: nothing but the end-of-run line.
+    ASSERT_EQ(log->lines.size(), 1u) << log->lines[0];
+    EXPECT_EQ(log->lines[0], "Headless run ended after 30 frames");
+}

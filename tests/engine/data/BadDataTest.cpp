@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/AssetChecker.h"
+#include "engine/data/Instantiate.h"
+#include "tests/engine/data/DataFixture.h"
+#include "tests/engine/data/TestTypes.h"
+
+namespace {
+
+class BadDataTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        Resources::SetAssetsDir(AssetsRoot("bad"));
+    }
+};
+
+struct BadCase {
+    const char* name;
+    bool asset;
+    bool usable;  // still gives an object / asset
+    const char* line;
+};
+
+const BadCase kBadCases[] = {
+    {"Malformed", false, false, "Malformed.json: $: malformed JSON: parse error at line 3, column 1: syntax error while parsing array - "
+     "unexpected end of input; expected ']'"},
+    {"WrongType", false, true, "WrongType.json: $.components[0].level: expected int, got string \"three\""},
+    {"MissingTemplate", false, true, "MissingTemplate.json: $.children[0].template: unknown template 'Templates/Nope'"},
+    {"UnknownEnum", false, true, "UnknownEnum.json: $.components[0].element: unknown TestElement value 'Fier'"},
+    {"UnknownField", false, true, "UnknownField.json: $.components[0].levle: unknown field 'levle' of TestUnit"},
+    {"UnknownType", false, true, "UnknownType.json: $.components[0].type: unknown component type 'TestUnti'"},
+    {"DanglingId", false, true, "DanglingId.json: $.components[0].head: no object with id '#nobody' in this file"},
+    {"UnknownMethod", false, true,
+     "UnknownMethod.json: $.components[1].onDone[0].method: unknown method 'Pong' of TestReceiver"},
+    {"Escape", false, true,
+     "Escape.json: $.children[0].template: refused the name \"../good/Templates/Goblin\" (it would leave the assets "
+     "folder)"},
+    {"UnknownAsset", false, true, "UnknownAsset.json: $.components[0].effect: unknown data asset 'Data/Nope'"},
+    {"WrongAssetType", false, true,
+     "WrongAssetType.json: $.components[0].effect: data asset 'Other' is a TestOtherAsset, not a TestEffect"},
+    {"UnknownLayer", false, true, "UnknownLayer.json: $.layer: unknown layer 'Enemies'"},
+    {"Loop", false, true, "Loop.json: $.children[0].template: template 'Loop' contains itself"},
+    {"WrongRefTarget", false, true, "WrongRefTarget.json: $.components[0].buddy: '#plain' has no TestUnit"},
+    {"UnknownAssetType", true, false, "UnknownAssetType.json: $.type: unknown data asset type 'TestNoSuchAsset'"},
+};
+
+TEST_F(BadDataTest, EachBadInputGivesOneLineNamingFileAndPlace) {
+    for (const BadCase& c : kBadCases) {
+        SCOPED_TRACE(c.name);
+        log->lines.clear();
+        bool got = c.asset ? Resources::LoadAsset(c.name) != nullptr : Resources::Load(c.name) != nullptr;
+        EXPECT_EQ(got, c.usable);
+        ASSERT_EQ(log->lines.size(), 1u) << (log->lines.empty() ? "" : log->lines.back());
+        EXPECT_EQ(log->lines[0], c.line);
+        // loaded once: asking again logs nothing more
+        if (!c.asset) Resources::Load(c.name);
+        EXPECT_EQ(log->lines.size(), 1u);
+    }
+}
+
+TEST_F(BadDataTest, BadValuesFallBackToTheFieldDefaults) {
+    auto* wrong = Resources::Load("WrongType")->GetComponent<TestUnit>();
+    EXPECT_EQ(wrong->level, 1);
+    EXPECT_EQ(wrong->label, "kept");  // the good fields of the same component still load
+    auto* enumUnit = Resources::Load("UnknownEnum")->GetComponent<TestUnit>();
+    EXPECT_EQ(enumUnit->element, TestElement::Physical);
+    EXPECT_EQ(enumUnit->level, 2);
+    GameObject* missing = Resources::Load("MissingTemplate");
+    ASSERT_EQ(missing->transform()->childCount(), 1);
+    EXPECT_EQ(missing->transform()->GetChild(0)->name(), "Kept");
+    EXPECT_NE(Resources::Load("UnknownType")->GetComponent<TestUnit>(), nullptr);
+    EXPECT_EQ(Resources::Load("DanglingId")->GetComponent<TestUnit>()->head, nullptr);
+    EXPECT_EQ(Resources::Load("UnknownLayer")->layer, 0);
+    // a copy of a template with bad parts still works
+    EXPECT_NE(Instantiate(Resources::Load("UnknownMethod")), nullptr);
+}
+
+TEST_F(BadDataTest, DataAssetProblemsAreReportedAndTheAssetKeepsItsDefaults) {
+    AssetRef<TestEffect> a = Resources::LoadAsset<TestEffect>("BadAsset");
+    ASSERT_TRUE(a);
+    EXPECT_FLOAT_EQ(a->damage, 1.0f);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"BadAsset.json: $.damage: expected float, got string \"lots\"",
+                                                    "BadAsset.json: $.prefab: local ids work only inside a template"}));
+}
+
+TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
+    Resources::SetAssetsDir(AssetsRoot("good") + "/Templates");
+    const char* names[] = {"../Levels/Level_1", "/etc/passwd", "Data//Effects/Fire", "", "./Goblin", "a/../Goblin",
+                           "..\\Levels\\Level_1", "C:/Goblin", "Goblin/"};
+    for (const char* n : names) {
+        SCOPED_TRACE(n);
+        log->lines.clear();
+        EXPECT_EQ(Resources::Load(n), nullptr);
+        EXPECT_EQ(Resources::LoadAsset(n), nullptr);
+        ASSERT_EQ(log->lines.size(), 2u);
+        EXPECT_EQ(log->lines[0], Format("Resources.Load: refused the name \"{0}\" (names are relative to the assets "
+                                        "folder and may not leave it)",
+                                        n));
+    }
+    EXPECT_NE(Resources::Load("Goblin"), nullptr);  // the folder itself still works
+}
+
+TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
+    AssetCheckResult r = CheckAssets();
+    EXPECT_EQ(r.files, 17);
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+    // the asset's own check (Other.json has count 4)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Other.json: $: count 4 is above 3"), lines.end());
+    EXPECT_TRUE(log->lines.empty()) << "the checker collects instead of logging";
+}
+
+TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
+    Resources::SetAssetsDir(AssetsRoot("good"));
+    AssetCheckResult r = CheckAssets();
+    EXPECT_EQ(r.files, 9);
+    for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "engine/storage/FileSystem.h"
+
+#include <dirent.h>
+
+#include <fstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+void WriteRaw(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+    std::vector<std::string> out;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") out.push_back(n);
+        }
+        ::closedir(d);
+    }
+    return out;
+}
+
+struct FileSystemTest : ::testing::Test {
+    void TearDown() override { FileSystem::SetFaultHook(nullptr); }
+    TempDir dir;
+};
+}  // namespace
+
+TEST_F(FileSystemTest, ReplaceWritesNewFileAndOverwritesOld) {
+    std::string file = dir / "a.json";
+    ASSERT_TRUE(FileSystem::ReplaceAllText(file, "first"));
+    EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), "first");
+    ASSERT_TRUE(FileSystem::ReplaceAllText(file, "second, longer"));
+    EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), "second, longer");
+    ASSERT_TRUE(FileSystem::ReplaceAllText(file, ""));
+    EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), "");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"a.json"});
+}
+
+// A crash can strike between any two steps. Up to the rename the file must
+// still hold the old content; a step that fails leaves the old content,
+// removes the temporary and reports failure.
+TEST_F(FileSystemTest, FailureAtAnyStepBeforeRenameKeepsOldContentAndRemovesTemp) {
+    using Step = FileSystem::ReplaceStep;
+    const std::string file = dir / "USER_DATA.json";
+    for (Step failing : {Step::Open, Step::Write, Step::Sync, Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        WriteRaw(file, "old");
+        std::vector<std::string> seenAtSteps;
+        FileSystem::SetFaultHook([&](Step step, const std::string& temp) {
+            // What a crash at this instant would leave behind.
+            seenAtSteps.push_back(FileSystem::ReadAllText(file).value_or("<missing>"));
+            return step == failing;
+        });
+        EXPECT_FALSE(FileSystem::ReplaceAllText(file, "new"));
+        FileSystem::SetFaultHook(nullptr);
+        EXPECT_EQ(FileSystem::ReadAllText(file).value_or("<missing>"), "old");
+        for (auto& s : seenAtSteps) EXPECT_EQ(s, "old");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"USER_DATA.json"});
+    }
+}
+
+TEST_F(FileSystemTest, AfterRenameTheFileHoldsTheNewContent) {
+    const std::string file = dir / "f.json";
+    WriteRaw(file, "old");
+    std::string atDirectorySync;
+    FileSystem::SetFaultHook([&](FileSystem::ReplaceStep step, const std::string&) {
+        if (step == FileSystem::ReplaceStep::SyncDirectory)
+            atDirectorySync = FileSystem::ReadAllText(file).value_or("<missing>");
+        return false;
+    });
+    EXPECT_TRUE(FileSystem::ReplaceAllText(file, "new"));
+    EXPECT_EQ(atDirectorySync, "new");
+}
+
+TEST_F(FileSystemTest, UnwritableLocationIsReportedAsFailure) {
+    // A regular file where a directory should be: no user (not even root)
+    // can create anything below it.
+    const std::string blocker = dir / "blocker";
+    WriteRaw(blocker, "x");
+    EXPECT_FALSE(FileSystem::CreateDirectories(blocker + "/data"));
+    EXPECT_FALSE(FileSystem::ReplaceAllText(blocker + "/data/f.json", "x"));
+    EXPECT_FALSE(FileSystem::ReplaceAllText(blocker + "/f.json", "x"));
+    // A directory in the file's place cannot be replaced by a file.
+    ASSERT_TRUE(FileSystem::CreateDirectories(dir / "sub/dir"));
+    EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "sub/dir", "x"));
+    EXPECT_TRUE(FileSystem::DirectoryExists(dir / "sub/dir"));
+    EXPECT_EQ(Entries(dir / "sub"), std::vector<std::string>{"dir"});
+}
+
+TEST_F(FileSystemTest, ReadOfMissingFileOrDirectoryIsEmpty) {
+    EXPECT_FALSE(FileSystem::ReadAllText(dir / "none.json").has_value());
+    EXPECT_FALSE(FileSystem::ReadAllText(dir.path()).has_value());
+}
+
+TEST_F(FileSystemTest, CreateDirectoriesMakesEveryParent) {
+    EXPECT_TRUE(FileSystem::CreateDirectories(dir / "a/b/c"));
+    EXPECT_TRUE(FileSystem::DirectoryExists(dir / "a/b/c"));
+    EXPECT_TRUE(FileSystem::CreateDirectories(dir / "a/b/c"));  // already there
+}

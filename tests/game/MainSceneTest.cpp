@@ -1,0 +1,95 @@
+#include "engine/data/Reflect.h"
+#include "engine/data/Resources.h"
+#include "game/core/Quensa.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameCore.h"
+#include "game/core/GameData.h"
+#include "game/core/GameSettings.h"
+#include "game/core/LevelController.h"
+#include "game/player/PlayerController.h"
+#include "game/core/PlayerManager.h"
+#include "game/ui/GameUI.h"
+#include "game/vfx/VFXManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+/// The game's own main scene and level data, booted headless.
+class MainSceneTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
+        ASSERT_TRUE(Resources::LoadScene("scenes/Main", *scene));
+        StepFrames(1);
+        core = GameCore::Instance();
+        ASSERT_NE(core, nullptr);
+    }
+    void TearDown() override {
+        GameFixture::TearDown();
+        Resources::UnloadAll();
+    }
+    std::string LevelName() const { return core->CurrentLevel ? core->CurrentLevel->gameObject()->name : "<none>"; }
+    bool Shown(Behaviour* b) const { return b && b->gameObject()->activeSelf(); }
+
+    GameCore* core = nullptr;
+};
+}  // namespace
+
+TEST_F(MainSceneTest, BootsToTheStartScreenWithLevelOneLoaded) {
+    EXPECT_EQ(LevelName(), "Level_1");
+    GameUI* ui = GameUI::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(Shown(ui->_startScreen.Get()));
+    EXPECT_TRUE(Shown(ui->_moneyScreen.Get()));
+    EXPECT_FALSE(Shown(ui->_gameScreen.Get()));
+    EXPECT_TRUE(PlayerManager::Instance()->PlayerController->character);
+    // The effect pool was built from the table.
+    EXPECT_TRUE(VFXManager::PlayVFX(VFXType::Blast_Money, Vector3(0, 1, 0)));
+    EXPECT_TRUE(log->lines.empty()) << log->lines[0];
+}
+
+TEST_F(MainSceneTest, StartWinNextLevel) {
+    core->StartLevel();
+    GameData* data = GameData::Instance();
+    EXPECT_EQ(data->Attempt(), 1);
+    core->CurrentLevel->OnFinish();  // a chest-less level is won at the end of its path
+    EXPECT_EQ(data->Level(), 2);
+    EXPECT_TRUE(Shown(GameUI::Instance()->_winScreen.Get()));
+    GameUI::Instance()->_winScreen->OnNextLevel();
+    StepSeconds(0.35f);
+    EXPECT_EQ(LevelName(), "Level_2");
+    EXPECT_TRUE(Shown(GameUI::Instance()->_startScreen.Get()));
+    EXPECT_EQ(GameUI::Instance()->_gameScreen->levelNumberText, "LEVEL 2");
+    EXPECT_NE(ReadUserDataFile().find(R"("level":2,)"), std::string::npos);
+    EXPECT_EQ(analytics->Of("social").back().Text("name"), "round_end");
+}
+
+TEST_F(MainSceneTest, StartLoseRestart) {
+    core->StartLevel();
+    core->LevelLose();
+    EXPECT_TRUE(Shown(GameUI::Instance()->_loseScreen.Get()));
+    GameUI::Instance()->_loseScreen->OnRestartLevel();
+    StepSeconds(0.35f);
+    EXPECT_EQ(LevelName(), "Level_1");
+    EXPECT_EQ(GameData::Instance()->Level(), 1);
+    core->StartLevel();
+    EXPECT_EQ(GameData::Instance()->Attempt(), 2);
+    EXPECT_FLOAT_EQ(PlayerManager::Instance()->PlayerController->pathSpeed(),
+                    GameSettings::Instance()->cameraParameters.moveSpeed);
+}
+
+TEST_F(MainSceneTest, ApiKeyComesFromTheSceneAndStaysOutOfTheFieldTable) {
+    EXPECT_EQ(Quensa::EVENTS_API_KEY.size(), 20u);
+    const TypeInfo* type = TypeRegistry::Find("Quensa");
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* field = type->FindField("EVENTS_API_KEY");
+    ASSERT_NE(field, nullptr);
+    std::string read = "unchanged";
+    Quensa* q = scene->FindObjectOfType<Quensa>();
+    ASSERT_NE(q, nullptr);
+    field->get(q, &read);
+    EXPECT_EQ(read, "");
+    const std::string empty;
+    field->set(q, &empty);  // a copy of the component keeps the key
+    EXPECT_EQ(Quensa::EVENTS_API_KEY.size(), 20u);
+}
