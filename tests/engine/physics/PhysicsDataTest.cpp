@@ -1,8 +1,18 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Layers.h"
+#include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/CharacterJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+
+/// A game-like component with layer masks set in data.
+class PhysicsTestSensor : public Behaviour {
+public:
+    LayerMask targets;
+    LayerMask walls;
+};
+
+FW_REFLECT(PhysicsTestSensor) { type.Field("targets", &PhysicsTestSensor::targets).Field("walls", &PhysicsTestSensor::walls); }
 
 namespace {
 
@@ -71,6 +81,16 @@ TEST_F(PhysicsData, LayerNamesAddedAtRunTimeReachTheData) {
     ASSERT_TRUE(LayerMask::SetLayerName(9, "Water"));
     EXPECT_EQ(Layers::NameToLayer("Water"), 9);
     EXPECT_EQ(Layers::LayerToName(9), "Water");
+}
+
+TEST_F(PhysicsData, LayerMaskFieldsReadLayerNames) {
+    GameObject* sensor = Resources::Load("Templates/Sensor");
+    ASSERT_NE(sensor, nullptr);
+    auto* s = sensor->GetComponent<PhysicsTestSensor>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->targets.value, LayerMask::GetMask("Enemy", "Player").value);
+    EXPECT_EQ(s->walls.value, LayerMask::GetMask("Wall").value);
+    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
 }  // namespace
