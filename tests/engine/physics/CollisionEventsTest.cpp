@@ -28,10 +28,17 @@ TEST_F(CollisionEvents, FastProjectileHittingAWallReportsTheWallNormal) {
     // contact may already have slowed the arrow a little).
     EXPECT_LT(hit.relativeVelocity.z, -100.0f);
     EXPECT_NEAR(hit.relativeVelocity.x, 0.0f, 1e-3f);
+    EXPECT_EQ(hit.gameObject, "Wall");
+    EXPECT_FALSE(hit.hasRigidbody);
+    EXPECT_TRUE(hit.transformMatches);
+    EXPECT_TRUE(hit.thisColliderIsMine);
     // The wall sees the mirrored contact.
     ASSERT_EQ(wallLog->hits.size(), 1u);
     EXPECT_EQ(wallLog->hits[0].other, "Arrow");
     EXPECT_NEAR(wallLog->hits[0].normal.z, 1.0f, 1e-3f);
+    EXPECT_GT(wallLog->hits[0].relativeVelocity.z, 100.0f);
+    EXPECT_TRUE(wallLog->hits[0].hasRigidbody);
+    EXPECT_TRUE(wallLog->hits[0].thisColliderIsMine);
     // It did not pass through.
     EXPECT_LT(arrow->transform()->position().z, 10.0f);
 }
@@ -72,6 +79,33 @@ TEST_F(CollisionEvents, IgnoredLayerPairsPassThrough) {
     other->gameObject()->layer = enemy;
     StepSeconds(1.5f);
     EXPECT_NEAR(other->transform()->position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+class CollisionReceivers : public PhysicsFixture {};
+
+TEST_F(CollisionReceivers, PartOnAChildReportsTheBodyAsTheOtherObject) {
+    // A crate whose collider sits on a child: the floor sees the crate's
+    // body object as Collision.gameObject; the child and the body object
+    // both hear about the floor.
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10})->gameObject()->AddComponent<ContactRecorder>();
+    GameObject* crate = At("Crate", {0, 2, 0});
+    crate->AddComponent<Rigidbody>();
+    auto* crateLog = crate->AddComponent<ContactRecorder>();
+    GameObject* part = At("Part", {0, 2, 0}, crate->transform());
+    part->AddComponent<BoxCollider>();
+    auto* partLog = part->AddComponent<ContactRecorder>();
+    StepSeconds(2.0f);
+    ASSERT_EQ(floor->hits.size(), 1u);
+    EXPECT_EQ(floor->hits[0].other, "Part");
+    EXPECT_EQ(floor->hits[0].gameObject, "Crate");
+    EXPECT_TRUE(floor->hits[0].hasRigidbody);
+    EXPECT_EQ(crateLog->events, std::vector<std::string>{"collide Floor"});
+    EXPECT_EQ(partLog->events, std::vector<std::string>{"collide Floor"});
+    EXPECT_NEAR(part->transform()->position().y, 0.5f, 0.05f);
 }
 
 }  // namespace

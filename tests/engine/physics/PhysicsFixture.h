@@ -23,6 +23,10 @@ public:
         Vector3 point;
         Vector3 relativeVelocity;
         int contacts = 0;
+        std::string gameObject;  // Collision.gameObject's name
+        bool hasRigidbody = false;
+        bool transformMatches = false;  // Collision.transform is gameObject's
+        bool thisColliderIsMine = false;
     };
     std::vector<std::string> events;  // "enter X", "exit X", "collide X"
     std::vector<Hit> hits;
@@ -45,6 +49,11 @@ public:
             h.point = c.GetContact(0).point;
         }
         h.relativeVelocity = c.relativeVelocity;
+        h.gameObject = c.gameObject ? c.gameObject->name : "";
+        h.hasRigidbody = c.rigidbody != nullptr;
+        h.transformMatches = c.gameObject && c.transform == c.gameObject->transform();
+        h.thisColliderIsMine = h.contacts > 0 && c.GetContact(0).thisCollider->gameObject() == gameObject() &&
+                               c.GetContact(0).otherCollider == c.collider;
         hits.push_back(h);
     }
     int Count(const std::string& e) const {

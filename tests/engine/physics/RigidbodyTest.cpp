@@ -219,3 +219,25 @@ TEST_F(RagdollJoint, LimbStaysOnItsJointWhenItsColliderComesOnLater) {
 }
 
 }  // namespace
+
+namespace {
+
+class NestedBodies : public PhysicsFixture {};
+
+TEST_F(NestedBodies, ChildBodyMovesByItsOwnSimulationNotTwice) {
+    // Both fall freely; the child's body registers first. Writing the
+    // child back before its parent would add the parent's fall to it.
+    GameObject* root = At("Root", {0, 10, 0});
+    GameObject* limb = At("Limb", {5, 10, 0}, root->transform());
+    limb->AddComponent<SphereCollider>();
+    limb->AddComponent<Rigidbody>();
+    root->AddComponent<SphereCollider>();
+    root->AddComponent<Rigidbody>();
+    StepSeconds(1.0f);
+    float drop = 10.0f - root->transform()->position().y;
+    EXPECT_NEAR(drop, 4.9f, 0.2f);
+    EXPECT_NEAR(limb->transform()->position().y, root->transform()->position().y, 1e-3f);
+    EXPECT_NEAR(limb->transform()->position().x, 5.0f, 1e-3f);
+}
+
+}  // namespace
