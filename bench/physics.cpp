@@ -226,10 +226,10 @@ void BM_OverlapSphere1000(benchmark::State& state) {
     scene.Step(kStep);
     LayerMask mask = LayerMask::GetMask("Enemy");
     size_t found = 0, queries = 0;
+    std::vector<Collider*> hits;
     for (auto _ : state) {
         Vector3 c(Random::Range(-100.0f, 100.0f), 0.0f, Random::Range(-100.0f, 100.0f));
-        auto hits = Physics::OverlapSphere(c, 10.0f, mask);
-        found += hits.size();
+        found += static_cast<size_t>(Physics::OverlapSphereNonAlloc(c, 10.0f, hits, mask));
         ++queries;
         benchmark::DoNotOptimize(hits.data());
     }

@@ -116,17 +116,19 @@ void PhysicsWorldImpl::PrepareQuery() {
     }
 }
 
-std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, LayerMask layerMask,
-                                              QueryTriggerInteraction triggers) {
-    std::vector<Collider*> out;
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& out, LayerMask layerMask,
+                                   QueryTriggerInteraction triggers) {
+    out.clear();
     PhysicsWorldImpl* im = CurrentWorld();
     if (!im || !(radius >= 0.0f) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !std::isfinite(position.z))
-        return out;
+        return 0;
     im->PrepareQuery();
     bool seeTriggers = SeesTriggers(triggers);
     btVector3 c = ToBt(position), r(radius, radius, radius);
     CollectObjects cb;
+    cb.found.swap(im->queryScratch);
+    cb.found.clear();
     im->broadphase.aabbTest(c - r, c + r, cb);
     for (const btCollisionObject* o : cb.found) {
         auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
@@ -139,8 +141,16 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, La
             if (Accepts(p, layerMask, seeTriggers) && TouchesSphere(p, c, radius)) out.push_back(p->owner);
         }
     }
+    cb.found.swap(im->queryScratch);
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
+    return static_cast<int>(out.size());
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, LayerMask layerMask,
+                                              QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    OverlapSphereNonAlloc(position, radius, out, layerMask, triggers);
     return out;
 }
 

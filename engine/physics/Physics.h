@@ -40,6 +40,11 @@ struct Physics {
     static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
                                                 LayerMask layerMask = LayerMask::Everything(),
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// OverlapSphere into results (cleared first, its storage reused);
+    /// returns the count. For queries made every frame.
+    static int OverlapSphereNonAlloc(Vector3 position, float radius, std::vector<Collider*>& results,
+                                     LayerMask layerMask = LayerMask::Everything(),
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Nearest hit along the ray within maxDistance; false when nothing on
     /// layerMask is hit.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,

@@ -199,6 +199,7 @@ struct PhysicsWorldImpl {
     std::vector<PairRecord> scratchPairs;
     std::unordered_map<PairKey, size_t, PairKeyHash> scratchIndex;
     std::vector<PhysicsEvent> events;
+    std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
 
     // ---- building ----

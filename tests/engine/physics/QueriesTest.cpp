@@ -42,6 +42,10 @@ TEST_F(PhysicsQueries, OverlapSphereFiltersByLayerAndKeepsCreationOrder) {
               std::vector<std::string>{"P1"});
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 5, LayerMask::GetMask("Enemy"), QueryTriggerInteraction::Ignore)
                     .empty());
+    // The reusing form gives the same and clears what the list held.
+    std::vector<Collider*> reused(7, nullptr);
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 5, reused, LayerMask::GetMask("Enemy")), 3);
+    EXPECT_EQ(Names(reused), (std::vector<std::string>{"E1", "E2", "E3"}));
 }
 
 TEST_F(PhysicsQueries, ShapesScaleWithTheObject) {
