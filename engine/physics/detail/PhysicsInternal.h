@@ -241,6 +241,22 @@ btTransform ObjectPose(const Transform* t);
 btTransform ColliderFrame(const Collider* c);
 /// Frame a body would have by its Transform now.
 btTransform BodyFrame(const BodyProxy* b);
+/// Same placement within float noise.
+inline bool SameFrame(const btTransform& a, const btTransform& b) {
+    const btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > 1.0f - 1e-6f;
+}
+
+/// No NaN or infinity in it.
+inline bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
 /// Closest point of the shape (in its own frame) to q (q when inside).
 btVector3 ClosestOnShape(const ScaledShape& s, const btVector3& q);
 /// The collider, its object or one of its parents is being destroyed.
