@@ -6,18 +6,21 @@
 
 namespace {
 
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names;
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        names[0] = "Default";
-        names[1] = "Player";
-        names[2] = "Enemy";
-        names[3] = "Wall";
-        names[4] = "Projectile";
-        names[5] = "Crashed";
-    }
+using NameTable = std::array<std::string, LayerMask::kLayerCount>;
+
+// The layers the game relies on, by their fixed indices.
+void FillBuiltIn(NameTable& names) {
+    for (auto& n : names) n.clear();
+    const char* builtIn[] = {"Default", "Player", "Enemy", "Wall", "Projectile", "Crashed"};
+    for (size_t i = 0; i < std::size(builtIn); ++i) names[i] = builtIn[i];
+}
+
+NameTable& Names() {
+    static NameTable names = [] {
+        NameTable t;
+        FillBuiltIn(t);
+        return t;
+    }();
     return names;
 }
 
@@ -63,13 +66,4 @@ bool LayerMask::SetLayerName(int layer, std::string_view name) {
     return true;
 }
 
-void LayerMask::ResetLayerNames() {
-    auto& names = Names();
-    for (auto& n : names) n.clear();
-    names[0] = "Default";
-    names[1] = "Player";
-    names[2] = "Enemy";
-    names[3] = "Wall";
-    names[4] = "Projectile";
-    names[5] = "Crashed";
-}
+void LayerMask::ResetLayerNames() { FillBuiltIn(Names()); }
