@@ -9,6 +9,12 @@
 
 namespace {
 
+// Seconds per item as a rate counter (shown in ns).
+benchmark::Counter PerItem(const benchmark::State& state, int items) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * items,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 class EmptyUpdate : public Behaviour {
 public:
     void Update() override { benchmark::DoNotOptimize(this); }
@@ -26,31 +32,23 @@ public:
     }
 };
 
-void BM_FrameEmptyUpdate(benchmark::State& state) {
+// One frame over n objects each carrying a B; reported per object.
+template <class B>
+void FrameOver(benchmark::State& state) {
     Debug::SetStdoutEnabled(false);
     Scene scene;
     const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) scene.CreateGameObject("o")->AddComponent<EmptyUpdate>();
+    for (int i = 0; i < n; ++i) scene.CreateGameObject("o")->AddComponent<B>();
     scene.Step(1.0f / 60.0f);
     for (auto _ : state) scene.Step(1.0f / 60.0f);
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = PerItem(state, n);
 }
+
+void BM_FrameEmptyUpdate(benchmark::State& state) { FrameOver<EmptyUpdate>(state); }
 BENCHMARK(BM_FrameEmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Behaviours without an Update override cost nothing after their first frame.
-void BM_FrameNoHooks(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
-    Scene scene;
-    const int n = static_cast<int>(state.range(0));
-    for (int i = 0; i < n; ++i) scene.CreateGameObject("o")->AddComponent<NoHooks>();
-    scene.Step(1.0f / 60.0f);
-    for (auto _ : state) scene.Step(1.0f / 60.0f);
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
-}
+// Behaviours that override no per-frame hook: visited, but no call after their first frame.
+void BM_FrameNoHooks(benchmark::State& state) { FrameOver<NoHooks>(state); }
 BENCHMARK(BM_FrameNoHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ResumeSequences(benchmark::State& state) {
@@ -62,9 +60,7 @@ void BM_ResumeSequences(benchmark::State& state) {
         w->StartCoroutine(state.range(1) ? w->EveryFrame() : w->Sleeping());
     }
     for (auto _ : state) scene.Step(1.0f / 60.0f);
-    state.counters["ns_per_sequence"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+    state.counters["ns_per_sequence"] = PerItem(state, n);
 }
 // second argument: 1 = every sequence resumes each frame, 0 = all keep waiting
 BENCHMARK(BM_ResumeSequences)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMicrosecond);

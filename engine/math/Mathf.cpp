@@ -5,9 +5,7 @@
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     smoothTime = Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    auto [omega, k] = SmoothDampStep(smoothTime, deltaTime);
     float change = current - target;
     float originalTarget = target;
     float maxChange = maxSpeed * smoothTime;

@@ -79,4 +79,17 @@ struct Mathf {
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                             float maxSpeed, float deltaTime);
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime);
+
+    /// Coefficients of one critically damped step: omega = 2 / T (T clamped
+    /// to at least 0.0001 s) and the decay k = 1 / (1 + x + 0.48 x^2 + 0.235 x^3)
+    /// with x = omega * dt.
+    struct DampStep {
+        float omega;
+        float k;
+    };
+    static DampStep SmoothDampStep(float smoothTime, float deltaTime) {
+        float omega = 2.0f / Max(0.0001f, smoothTime);
+        float x = omega * deltaTime;
+        return {omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+    }
 };

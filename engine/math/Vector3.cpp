@@ -59,9 +59,7 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
                             float deltaTime) {
     smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    auto [omega, k] = Mathf::SmoothDampStep(smoothTime, deltaTime);
     Vector3 change = current - target;
     Vector3 originalTarget = target;
     float maxChange = maxSpeed * smoothTime;

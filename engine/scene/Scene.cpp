@@ -147,7 +147,8 @@ void Scene::Step(float unscaledDeltaTime) {
                 Behaviour* b = _live[i];
                 if (b && b->_started && (b->_hooks & Behaviour::kHookFixedUpdate)) b->FixedUpdate();
             }
-            for (auto& s : _systems) s->FixedStep(Time::fixedDeltaTime);
+            // By index: a system may add another (the first collider of a scene makes its physics).
+            for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::fixedDeltaTime);
             Time::inFixedTimeStep = false;
         }
         if (_fixedAccumulator < 0.0) _fixedAccumulator = 0.0;
@@ -163,7 +164,7 @@ void Scene::Step(float unscaledDeltaTime) {
         Behaviour* b = _live[i];
         if (b && b->_started && (b->_hooks & Behaviour::kHookLateUpdate)) b->LateUpdate();
     }
-    for (auto& s : _systems) s->EndOfFrame();
+    for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
 
     ProcessDestroys();
     CompactLive();

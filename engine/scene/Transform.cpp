@@ -133,6 +133,7 @@ void Transform::MarkDirty() {
     // Invariant: below a dirty transform everything is dirty.
     if (_dirty) return;
     _dirty = true;
+    ++_changeVersion;
     for (Transform* kid : _children) kid->MarkDirty();
 }
 

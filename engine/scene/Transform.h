@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
     const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
 
+    /// Grows whenever the world placement (or scale) of this transform may
+    /// have changed, also through a parent. Systems that mirror transforms
+    /// (physics) compare it with the value they saw when they last read the
+    /// placement.
+    uint32_t changeVersion() const { return _changeVersion; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -101,4 +108,5 @@ private:
     mutable Matrix4x4 _localToWorld;
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
+    uint32_t _changeVersion = 1;
 };

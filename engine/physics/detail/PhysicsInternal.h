@@ -1,0 +1,263 @@
+#pragma once
+// Internal to engine/physics: the Bullet side of colliders, bodies and
+// joints. Only .cpp files of engine/physics include this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+
+class CharacterJoint;
+class PhysicsWorld;
+class Transform;
+struct BodyProxy;
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+/// Exact comparison (Vector3 == is approximate; changes must not be lost).
+inline bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+namespace physics_detail {
+/// Row i: the layers layer i collides with.
+extern uint32_t g_layerCollisionMasks[32];
+/// Grows with every change of the matrix.
+extern uint32_t g_layerMatrixVersion;
+inline bool LayersCollide(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (g_layerCollisionMasks[a] & (1u << b)) != 0;
+}
+}  // namespace physics_detail
+
+/// What the user pointer of every Bullet object of ours points at.
+struct PhysicsTag {
+    /// Body the object moves with (null: static geometry).
+    BodyProxy* body = nullptr;
+    int layer = 0;
+    /// The btRigidBody itself (its shape holds the body's solid colliders).
+    bool isBody = false;
+    bool trigger = false;
+    /// False for a body without solid colliders (it touches nothing).
+    bool collides = true;
+};
+
+/// Shape sizes after scaling, in the shape's own frame.
+struct ScaledShape {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 halfExtents;
+    float radius = 0.0f;
+    /// Half length of a capsule's inner segment.
+    float halfSegment = 0.0f;
+    int axis = 1;
+};
+
+struct ColliderProxy : PhysicsTag {
+    Collider* owner = nullptr;
+    /// New for every registration: pairs are keyed by it, so a collider
+    /// that comes back enters its triggers again.
+    uint64_t serial = 0;
+    size_t listIndex = 0;
+    // What the Bullet side was built from.
+    ColliderShape applied;
+    bool appliedTrigger = false;
+    Vector3 appliedScale;
+    uint32_t version = 0;
+    ScaledShape scaled;
+    std::unique_ptr<btCollisionShape> shape;
+    /// Own object (static geometry and triggers); null while a solid part
+    /// of a body.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    /// Shape frame within the frame of the Bullet object that carries it.
+    btTransform local = btTransform::getIdentity();
+    /// Index in the body's compound shape (-1: the body's only shape).
+    int childIndex = -1;
+    bool dirty = true;
+
+    const btCollisionObject* carrier() const;
+    btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
+};
+
+struct JointProxy {
+    CharacterJoint* owner = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    BodyProxy* a = nullptr;
+    BodyProxy* b = nullptr;
+    bool dirty = true;
+    bool warned = false;
+};
+
+struct BodyProxy : PhysicsTag {
+    Rigidbody* owner = nullptr;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape emptyShape;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
+    std::vector<JointProxy*> joints;
+    /// Body frame origin relative to the object's position, in the object's
+    /// rotated frame (world units).
+    Vector3 comOffset;
+    uint32_t version = 0;
+    int depth = 0;
+    bool dirty = true;
+    /// Built and ready (inWorld) and, for bodies Bullet steps, added to it.
+    bool inWorld = false;
+    bool inBullet = false;
+    bool kinematic = false;
+    bool writeBackMove = false;
+    // Field values as last applied (changes are found by comparison).
+    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
+    bool appliedKinematic = false, useGravity = false;
+    int constraints = -1;
+    CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
+    bool ccdApplied = false;
+    Vector3 velocity, angularVelocity;
+    Vector3 preStepVelocity;
+};
+
+/// Key of a touching pair: the two registration serials (lower first) and
+/// whether it is a trigger pair.
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    bool trigger = false;
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1 : 0));
+    }
+};
+
+struct ContactData {
+    Vector3 point;
+    /// Pointing from b toward a.
+    Vector3 normal;
+    float distance = 0.0f;
+};
+
+struct PairRecord {
+    PairKey key;
+    ObjectId idA, idB;
+    ColliderProxy* a = nullptr;  // valid during the step that made the record
+    ColliderProxy* b = nullptr;
+    float minDistance = 1e30f;
+    bool touching = false;
+    /// Touched after the last step already.
+    bool was = false;
+    Vector3 relativeVelocity;  // of b minus a
+    std::vector<ContactData> contacts;
+};
+
+struct PhysicsEvent {
+    enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
+    Kind kind;
+    ObjectId idA, idB;
+    uint64_t serialA, serialB;
+    Vector3 relativeVelocity;
+    std::vector<ContactData> contacts;
+};
+
+/// Bullet accepts a pair only when this says so: layer matrix, same body,
+/// static against static.
+struct LayerPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorldImpl {
+    PhysicsWorldImpl();
+    ~PhysicsWorldImpl();
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    LayerPairFilter filter;
+
+    std::vector<Collider*> colliders;
+    /// Parents before children, so that write-back keeps nested bodies right.
+    std::vector<Rigidbody*> bodies;
+    std::vector<CharacterJoint*> joints;
+    uint64_t nextSerial = 1;
+    bool pending = false;
+    bool aabbsStale = false;
+    uint32_t matrixVersion = 0;
+    Vector3 gravity;
+    float dt = 1.0f / 60.0f;
+
+    std::vector<PairRecord> pairs;
+    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
+    std::vector<PairRecord> scratchPairs;
+    std::unordered_map<PairKey, size_t, PairKeyHash> scratchIndex;
+    std::vector<PhysicsEvent> events;
+    std::vector<const btCollisionObject*> queryScratch;
+    int touchingCount = 0;
+
+    // ---- building ----
+    void Flush();
+    void AttachCollider(ColliderProxy* p);
+    void DetachCollider(ColliderProxy* p);
+    void SuspendBody(BodyProxy* b);
+    void WakeTouching(const btCollisionObject* o);
+    void RebuildBody(BodyProxy* b);
+    void ApplyBodySettings(BodyProxy* b);
+    void FollowTriggers(BodyProxy* b);
+    void BuildJoint(JointProxy* j);
+    void ReleaseJoint(JointProxy* j);
+    void MarkSubtreeColliders(GameObject* go);
+    BodyProxy* FindBody(Collider* c) const;
+
+    // ---- each step ----
+    void SyncIn();
+    void WriteBack();
+    void CollectPairs();
+    void Dispatch();
+    /// Before a query: pending changes in, bounding boxes current.
+    void PrepareQuery();
+
+    /// The collider behind a Bullet object (and compound child index).
+    static ColliderProxy* Resolve(const btCollisionObject* o, int childIndex);
+    /// The live collider behind an id, when it is still the registration
+    /// the event was made for and not on its way out.
+    static Collider* Alive(ObjectId id, uint64_t serial);
+    static void Deliver(const PhysicsEvent& e, bool sideA);
+    static ColliderProxy* ProxyOf(const Collider* c) { return c->_proxy.get(); }
+    static BodyProxy* ProxyOf(const Rigidbody* rb) { return rb->_proxy.get(); }
+    static PhysicsWorldImpl* Of(PhysicsWorld* w);
+};
+
+/// Placement of an object (no scale) as a Bullet transform.
+btTransform ObjectPose(const Transform* t);
+/// World frame of the collider's shape, from its Transform.
+btTransform ColliderFrame(const Collider* c);
+/// Frame a body would have by its Transform now.
+btTransform BodyFrame(const BodyProxy* b);
+/// Same placement within float noise.
+inline bool SameFrame(const btTransform& a, const btTransform& b) {
+    const btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::fabs(qa.dot(qb)) > 1.0f - 1e-6f;
+}
+
+/// No NaN or infinity in it.
+inline bool Finite(const btTransform& t) {
+    const btVector3& o = t.getOrigin();
+    btQuaternion q = t.getRotation();
+    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
+           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+}
+
+/// Closest point of the shape (in its own frame) to q (q when inside).
+btVector3 ClosestOnShape(const ScaledShape& s, const btVector3& q);
+/// The collider, its object or one of its parents is being destroyed.
+bool IsGoingAway(const Component* c);
