@@ -17,6 +17,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--every", out.captureEvery, "Headless capture: write every K-th frame (default 1)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--demo", out.demo, "Show the renderer's demo scene instead of the game");
+    cli.add_flag("--vfx-gallery", out.vfxGallery,
+                 "Debug: show the pooled effects in a grid, replaying them, instead of the game");
+    cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

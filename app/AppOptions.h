@@ -20,6 +20,10 @@ struct AppOptions {
     int captureEvery = 1;
     /// Show the renderer's demo scene instead of booting the main scene.
     bool demo = false;
+    /// Show every pooled effect in a grid (debug), or only the kinds whose
+    /// name contains vfxFilter.
+    bool vfxGallery = false;
+    std::string vfxFilter;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/DemoScene.h"
+#include "app/VFXGallery.h"
 #include "platform/headless/HeadlessCapture.h"
 
 #include "engine/core/Debug.h"
@@ -16,6 +17,10 @@ bool BootMainScene(Scene& scene) {
 }
 
 bool BootGameScene(Scene& scene, const AppOptions& options, bool drawn) {
+    if (options.vfxGallery) {
+        BuildVFXGallery(scene, options.vfxFilter);
+        return true;
+    }
     if (options.demo) {
         BuildDemoScene(scene);
         return true;

@@ -29,7 +29,10 @@ public:
     /// Makes a texture findable by its name (templates name sprites this
     /// way); a later texture of the same name replaces it.
     static void Register(const std::shared_ptr<Texture2D>& texture);
-    /// A registered texture (or a built-in: "White", "SoftCircle"); null when unknown.
+    /// A registered texture, or a built-in: "White", "SoftCircle", and the
+    /// effect shapes "Star" (five points), "Coin" (a grey face with rim and
+    /// shine, tinted by its user), "Spark" (core with a cross flare), "Ring"
+    /// (a thin soft circle); null when unknown.
     static std::shared_ptr<Texture2D> Find(const std::string& name);
 
     /// Shared 1×1 white (for untextured quads).
