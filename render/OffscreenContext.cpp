@@ -42,7 +42,10 @@ bool OffscreenContext::Create(int width, int height) {
         Debug::Log("Offscreen rendering unavailable: EGL has no eglGetPlatformDisplayEXT");
         return false;
     }
-    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    // The extension takes the native display as void*; EGLNativeDisplayType
+    // is a pointer with Mesa but an int under Emscripten.
+    EGLDisplay dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                        reinterpret_cast<void*>(EGL_DEFAULT_DISPLAY), nullptr);
     EGLint major = 0, minor = 0;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
         Debug::Log("Offscreen rendering unavailable: no surfaceless EGL display");

@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds and runs the game. Extra arguments go to the
-# game, e.g. scripts/run.sh --headless --frames 600
+# Sets up the machine, builds and runs the game.
+#   scripts/run.sh            window when there is a display; otherwise a
+#                             headless run of 600 frames that saves every
+#                             60th frame as a PNG under out/frames/
+#   scripts/run.sh ARGS...    runs fletchway ARGS... (see the README)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release >/dev/null
-exec ./build/release/app/fletchway "$@"
+bin=./build/release/app/fletchway
+if [ $# -gt 0 ]; then
+  exec "$bin" "$@"
+fi
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin"
+fi
+mkdir -p out/frames
+echo "run: no display; running headless and saving frames to out/frames/"
+"$bin" --headless --frames 600 --capture out/frames --every 60

@@ -11,9 +11,10 @@ Json DumpTree(const GameObject* go) {
     Json components = Json::array();
     for (const auto& c : go->components()) {
         if (c.get() == go->transform()) continue;
-        const TypeInfo* type = TypeRegistry::Of(*c);
+        const Component& component = *c;
+        const TypeInfo* type = TypeRegistry::Of(component);
         Json entry = Json::object();
-        entry["type"] = type ? type->name : TypeRegistry::CppName(typeid(*c));
+        entry["type"] = type ? type->name : TypeRegistry::CppName(typeid(component));
         if (type) {
             Json fields = WriteFields(*type, static_cast<const Component*>(c.get()));
             for (auto it = fields.begin(); it != fields.end(); ++it) entry[it.key()] = it.value();

@@ -1,7 +1,8 @@
 #include "game/player/PlayerController.h"
 
+#include "engine/core/Debug.h"
+#include "engine/data/Instantiate.h"
 #include "engine/data/Reflect.h"
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameSettings.h"
@@ -11,7 +12,20 @@
 
 void PlayerController::SpawnCharacter() {
     if (character) RemoveCharacter();
-    GameObject* figure = GameObject::Create("PlayerCharacter", transform());
+    GameObject* figure = nullptr;
+    if (GameObject* tmpl = characterTemplate.Get()) {
+        figure = Instantiate(tmpl);
+        figure->transform()->SetParent(transform(), true);
+        figure->transform()->SetLocalPosition(Vector3::zero());
+        character = figure->GetComponent<PlayerCharacter>();
+        if (!character) {
+            Debug::Log(Format("SpawnCharacter: the character template '{0}' has no PlayerCharacter", tmpl->name));
+            character = figure->AddComponent<PlayerCharacter>();
+        }
+        return;
+    }
+    // No template authored: an empty figure keeps the flow working.
+    figure = GameObject::Create("PlayerCharacter", transform());
     character = figure->AddComponent<PlayerCharacter>();
 }
 
@@ -44,4 +58,6 @@ void PlayerController::ChangeControls(ControlType type) {
 
 void PlayerController::SetBossArea(BossArea* area) { _bossArea = area; }
 
-FW_REFLECT(PlayerController) { type.Field("joystick", &PlayerController::joystick); }
+FW_REFLECT(PlayerController) {
+    type.Field("joystick", &PlayerController::joystick).Field("characterTemplate", &PlayerController::characterTemplate);
+}

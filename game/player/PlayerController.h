@@ -14,6 +14,8 @@ class PlayerController : public Behaviour {
 public:
     /// The on-screen stick's object.
     Ref<GameObject> joystick;
+    /// The archer figure copied for each level (set in the editor).
+    Ref<GameObject> characterTemplate;
     Ref<PlayerCharacter> character;
     bool ControlEnabled = false;
 

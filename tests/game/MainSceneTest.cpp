@@ -6,6 +6,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameSettings.h"
 #include "game/core/LevelController.h"
+#include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/core/PlayerManager.h"
 #include "game/ui/GameUI.h"
@@ -42,7 +43,14 @@ TEST_F(MainSceneTest, BootsToTheStartScreenWithLevelOneLoaded) {
     EXPECT_TRUE(Shown(ui->_startScreen.Get()));
     EXPECT_TRUE(Shown(ui->_moneyScreen.Get()));
     EXPECT_FALSE(Shown(ui->_gameScreen.Get()));
-    EXPECT_TRUE(PlayerManager::Instance()->PlayerController->character);
+    PlayerController* controller = PlayerManager::Instance()->PlayerController;
+    ASSERT_TRUE(controller->character);
+    // the archer is the authored figure, placed on the controller
+    Transform* figure = controller->character->transform();
+    EXPECT_EQ(figure->name(), "Archer");
+    EXPECT_EQ(figure->parent(), controller->transform());
+    EXPECT_EQ(figure->localPosition(), Vector3::zero());
+    EXPECT_NE(figure->Find("Bow"), nullptr);
     // The effect pool was built from the table.
     EXPECT_TRUE(VFXManager::PlayVFX(VFXType::Blast_Money, Vector3(0, 1, 0)));
     EXPECT_TRUE(log->lines.empty()) << log->lines[0];
