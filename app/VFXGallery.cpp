@@ -28,20 +28,6 @@ constexpr float kPitch = 35.0f;
 /// Seconds between replays of the free-standing kinds.
 constexpr float kReplayEvery = 2.5f;
 
-bool IsAttached(VFXType type) {
-    switch (type) {
-        case VFXType::Debuff_Fire:
-        case VFXType::Debuff_Ice:
-        case VFXType::Debuff_Void:
-        case VFXType::Debuff_Lighting:
-        case VFXType::Debuff_Stun:
-        case VFXType::Debuff_Bleeding:
-        case VFXType::Debuff_Poison:
-        case VFXType::Ability_Twirl:
-        case VFXType::Ability_Dash: return true;
-        default: return false;
-    }
-}
 
 /// Height over the figure's feet where the game shows the kind.
 float HeightOf(VFXType type) {
@@ -85,7 +71,7 @@ public:
         const bool first = nextPlay == 0.0f;
         nextPlay = Time::time + kReplayEvery;
         for (Cell& c : cells) {
-            if (IsAttached(c.type)) {
+            if (VFXTypeIsAttached(c.type)) {
                 if (!first) continue;
                 VFXManager::InstancePtr vfx = VFXManager::GetVFX(c.type);
                 if (!vfx || !vfx->Effect) continue;

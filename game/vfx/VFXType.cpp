@@ -15,3 +15,18 @@ const char* VFXTypeName(VFXType type) {
     int i = static_cast<int>(type);
     return (i >= 0 && i < kVFXTypeCount) ? kNames[i] : nullptr;
 }
+
+bool VFXTypeIsAttached(VFXType type) {
+    switch (type) {
+        case VFXType::Debuff_Fire:
+        case VFXType::Debuff_Ice:
+        case VFXType::Debuff_Void:
+        case VFXType::Debuff_Lighting:
+        case VFXType::Debuff_Stun:
+        case VFXType::Debuff_Bleeding:
+        case VFXType::Debuff_Poison:
+        case VFXType::Ability_Twirl:
+        case VFXType::Ability_Dash: return true;
+        default: return false;
+    }
+}

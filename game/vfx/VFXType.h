@@ -36,3 +36,9 @@ constexpr int kVFXTypeCount = 27;
 
 /// The kind's name as written in data ("Debuff_Fire"), or null when out of range.
 const char* VFXTypeName(VFXType type);
+
+/// True for the kinds the game only attaches to a character for a while (the
+/// debuff marks, the twirl and the dash): their effects loop until taken off.
+/// Buff_LevelUp and Buff_PowerUp are also played free-standing, so they are
+/// not counted here.
+bool VFXTypeIsAttached(VFXType type);

@@ -1,8 +1,10 @@
+#include "engine/core/Time.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Layers.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/CharacterJoint.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 /// A game-like component with layer masks set in data.
@@ -91,6 +93,38 @@ TEST_F(PhysicsData, LayerMaskFieldsReadLayerNames) {
     EXPECT_EQ(s->targets.value, LayerMask::GetMask("Enemy", "Player").value);
     EXPECT_EQ(s->walls.value, LayerMask::GetMask("Wall").value);
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+}
+
+TEST_F(PhysicsData, SceneDataSetsStepGravityLayersAndIgnoredPairs) {
+    GameObject* tmpl = Resources::Load("Templates/Settings");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 1.0f / 60.0f) << "a template does not apply its settings";
+    Instantiate(tmpl);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+    EXPECT_EQ(Physics::gravity, Vector3(0, -20, 0));
+    EXPECT_EQ(LayerMask::NameToLayer("Ghost"), 8);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("Player"), 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(LayerMask::NameToLayer("Player"), LayerMask::NameToLayer("Enemy")));
+    EXPECT_TRUE(log->Contains("unknown layer in ignored pair 'Player' / 'Nowhere'"));
+
+    // an ignored pair does not trigger; another layer still does
+    BoxCollider* zone = Box("zone", {0, 0, 0}, {4, 4, 4}, true);
+    zone->gameObject()->layer = 8;
+    auto* rec = zone->gameObject()->AddComponent<ContactRecorder>();
+    Rigidbody* ball = Ball("ball", {0, 0, 0});
+    ball->gameObject()->layer = LayerMask::NameToLayer("Player");
+    Rigidbody* other = Ball("other", {0, 0, 0});
+    other->gameObject()->layer = LayerMask::NameToLayer("Enemy");
+    StepFrames(3);
+    EXPECT_EQ(rec->events, std::vector<std::string>{"enter other"});
+}
+
+TEST_F(PhysicsData, NonPositiveStepIsRefusedWithALogLine) {
+    auto* s = Create("s")->AddComponent<PhysicsSettings>();
+    s->fixedDeltaTime = 0.0f;
+    s->Apply();
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 1.0f / 60.0f);
+    EXPECT_TRUE(log->Contains("fixedDeltaTime 0 is not a positive number"));
 }
 
 }  // namespace

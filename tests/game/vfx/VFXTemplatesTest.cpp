@@ -46,20 +46,6 @@ protected:
     VFXManager* manager = nullptr;
 };
 
-bool IsAttached(VFXType t) {
-    switch (t) {
-        case VFXType::Debuff_Fire:
-        case VFXType::Debuff_Ice:
-        case VFXType::Debuff_Void:
-        case VFXType::Debuff_Lighting:
-        case VFXType::Debuff_Stun:
-        case VFXType::Debuff_Bleeding:
-        case VFXType::Debuff_Poison:
-        case VFXType::Ability_Twirl:
-        case VFXType::Ability_Dash: return true;
-        default: return false;
-    }
-}
 
 /// Phones: no effect shows more than this many particles at once.
 constexpr int kParticleBudget = 150;
@@ -68,7 +54,7 @@ constexpr int kParticleBudget = 150;
 TEST_F(VFXTemplatesTest, FreeStandingEffectsPlayThenHideThemselvesAndPlayAgainOnTheirNextTurn) {
     for (int i = 0; i < kVFXTypeCount; ++i) {
         const VFXType type = static_cast<VFXType>(i);
-        if (IsAttached(type)) continue;
+        if (VFXTypeIsAttached(type)) continue;
         SCOPED_TRACE(VFXTypeName(type));
         // the level-up and power-up bursts are also attached for 1.5 s: the show fits that time
         const bool alsoAttached = type == VFXType::Buff_LevelUp || type == VFXType::Buff_PowerUp;
@@ -111,7 +97,7 @@ TEST_F(VFXTemplatesTest, AttachedEffectsLoopUnderTheirCharacterUntilDeactivated)
     GameObject* character = Create("Character");
     for (int i = 0; i < kVFXTypeCount; ++i) {
         const VFXType type = static_cast<VFXType>(i);
-        if (!IsAttached(type)) continue;
+        if (!VFXTypeIsAttached(type)) continue;
         SCOPED_TRACE(VFXTypeName(type));
         auto vfx = VFXManager::GetVFX(type);
         ASSERT_TRUE(vfx && vfx->Effect);

@@ -21,39 +21,54 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A private virtual X display for one test: Xvfb picks a free display
-/// number itself (-displayfd), so parallel runs do not collide.
+/// A private virtual X display for one test, on a display number of its
+/// own (derived from the process id, the next one tried when taken), ready
+/// once its socket is there. Xvfb's -displayfd mode is avoided: under load
+/// it sometimes failed to report the number and died.
 class VirtualDisplay {
 public:
     bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "600x1000x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            int number = 100 + static_cast<int>((getpid() * 7 + attempt * 13) % 800);
+            std::string name = ":" + std::to_string(number);
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            _pid = fork();
+            if (_pid < 0) return false;
+            if (_pid == 0) {
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "600x1000x24", "-nolisten", "tcp", "-noreset",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            // up to 10 s for the server to listen
+            for (int i = 0; i < 1000; ++i) {
+                int status = 0;
+                if (waitpid(_pid, &status, WNOHANG) == _pid) {
+                    _pid = -1;
+                    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) return false;  // no Xvfb at all
+                    break;                                                            // taken: next number
+                }
+                if (fs::exists(socket)) {
+                    _display = name;
+                    return true;
+                }
+                usleep(10000);
+            }
+            Stop();
         }
-        close(fds[1]);
-        if (_pid < 0) return false;
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof(buf) - 1);
-        close(fds[0]);
-        if (n <= 0) return false;
-        _display = ":" + std::string(buf, static_cast<size_t>(n)).substr(0, std::string(buf).find('\n'));
-        return true;
+        return false;
     }
-    ~VirtualDisplay() {
+    ~VirtualDisplay() { Stop(); }
+    const std::string& display() const { return _display; }
+
+private:
+    void Stop() {
         if (_pid > 0) {
             kill(_pid, SIGTERM);
             waitpid(_pid, nullptr, 0);
         }
+        _pid = -1;
     }
-    const std::string& display() const { return _display; }
-
-private:
     pid_t _pid = -1;
     std::string _display;
 };
