@@ -85,7 +85,7 @@ TEST_F(DesktopWindowTest, WindowDrawsTheSceneAtThePortraitSize) {
     cam->AddComponent<Camera>()->backgroundColor = Color(0, 0, 1);
     Create("box")->AddComponent<MeshRenderer>()->material = Material{Color::red(), Color::black(), true, false};
 
-    const std::string dir = testing::TempDir() + "fw_window_shots";
+    const std::string dir = testing::TempDir() + "fw_window_shots_" + std::to_string(getpid());
     fs::remove_all(dir);
     // The window runs in a child process that leaves without exit handlers:
     // the X and GL driver libraries keep small allocations to the end of a
