@@ -48,9 +48,10 @@ private:
     friend class GameObject;
     friend class CoroutineScheduler;
 
-    // A hook that is not overridden clears its bit on its first call, so the
-    // frame loop stops calling it.
+    // A hook that is not overridden clears its bit on its first call, and the
+    // frame loop drops the behaviour from that hook's list.
     static constexpr uint8_t kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4;
+    static constexpr int kHookCount = 3;
 
     /// Brings hooks in line with the object's state: Awake when first
     /// active, OnEnable/OnDisable when becoming live or not.
@@ -63,6 +64,6 @@ private:
     bool _startQueued = false;
     bool _tearingDown = false;
     uint8_t _hooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
-    int _liveIndex = -1;  // slot in the scene's list of live behaviours
+    int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in each of the scene's hook lists
     std::vector<uint64_t> _coroutineIds;
 };

@@ -71,32 +71,65 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
     root->RefreshActive(moved);
 }
 
+namespace {
+constexpr int kHooks = 3;
+constexpr uint8_t kHookBits[kHooks] = {1, 2, 4};  // FixedUpdate, Update, LateUpdate (the Behaviour bits)
+}  // namespace
+
 void Scene::AddLive(Behaviour* b) {
-    b->_liveIndex = static_cast<int>(_live.size());
-    _live.push_back(b);
+    for (int h = 0; h < kHooks; ++h) {
+        if (!(b->_hooks & kHookBits[h])) continue;
+        b->_hookIndex[h] = static_cast<int>(_hookLists[h].items.size());
+        _hookLists[h].items.push_back(b);
+    }
     ++_liveCount;
 }
 
 void Scene::RemoveLive(Behaviour* b) {
-    if (b->_liveIndex >= 0 && static_cast<size_t>(b->_liveIndex) < _live.size() && _live[b->_liveIndex] == b) {
-        _live[b->_liveIndex] = nullptr;
-        _liveHasHoles = true;
-        --_liveCount;
+    for (int h = 0; h < kHooks; ++h) {
+        auto& list = _hookLists[h];
+        int i = b->_hookIndex[h];
+        if (i >= 0 && static_cast<size_t>(i) < list.items.size() && list.items[i] == b) {
+            list.items[i] = nullptr;
+            list.holes = true;
+        }
+        b->_hookIndex[h] = -1;
     }
-    b->_liveIndex = -1;
+    --_liveCount;
 }
 
-void Scene::CompactLive() {
-    if (!_liveHasHoles) return;
-    size_t w = 0;
-    for (size_t r = 0; r < _live.size(); ++r) {
-        if (Behaviour* b = _live[r]) {
-            b->_liveIndex = static_cast<int>(w);
-            _live[w++] = b;
+void Scene::CompactHookLists() {
+    for (int h = 0; h < kHooks; ++h) {
+        auto& list = _hookLists[h];
+        if (!list.holes) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (Behaviour* b = list.items[r]) {
+                b->_hookIndex[h] = static_cast<int>(w);
+                list.items[w++] = b;
+            }
+        }
+        list.items.resize(w);
+        list.holes = false;
+    }
+}
+
+template <class Call>
+void Scene::RunHook(int h, uint8_t bit, Call call) {
+    auto& list = _hookLists[h];
+    // by index: hooks may make behaviours live (appended, not yet started)
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Behaviour* b = list.items[i];
+        if (!b || !b->_started) continue;
+        call(b);
+        // Still in its slot means still alive (removal nulls the slot), so
+        // its bits can be read; a cleared bit means not overridden.
+        if (i < list.items.size() && list.items[i] == b && !(b->_hooks & bit)) {
+            list.items[i] = nullptr;
+            list.holes = true;
+            b->_hookIndex[h] = -1;
         }
     }
-    _live.resize(w);
-    _liveHasHoles = false;
 }
 
 void Scene::QueueStart(Behaviour* b) {
@@ -143,10 +176,7 @@ void Scene::Step(float unscaledDeltaTime) {
             _fixedAccumulator -= fixed;
             Time::deltaTime = Time::fixedDeltaTime;
             Time::inFixedTimeStep = true;
-            for (size_t i = 0; i < _live.size(); ++i) {
-                Behaviour* b = _live[i];
-                if (b && b->_started && (b->_hooks & Behaviour::kHookFixedUpdate)) b->FixedUpdate();
-            }
+            RunHook(0, Behaviour::kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
             // By index: a system may add another (the first collider of a scene makes its physics).
             for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::fixedDeltaTime);
             Time::inFixedTimeStep = false;
@@ -155,19 +185,13 @@ void Scene::Step(float unscaledDeltaTime) {
     }
     Time::deltaTime = scaled;
 
-    for (size_t i = 0; i < _live.size(); ++i) {
-        Behaviour* b = _live[i];
-        if (b && b->_started && (b->_hooks & Behaviour::kHookUpdate)) b->Update();
-    }
+    RunHook(1, Behaviour::kHookUpdate, [](Behaviour* b) { b->Update(); });
     _coroutines.ResumeAll();
-    for (size_t i = 0; i < _live.size(); ++i) {
-        Behaviour* b = _live[i];
-        if (b && b->_started && (b->_hooks & Behaviour::kHookLateUpdate)) b->LateUpdate();
-    }
+    RunHook(2, Behaviour::kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
 
     ProcessDestroys();
-    CompactLive();
+    CompactHookLists();
 }
 
 void Scene::QueueDestroy(Object* object, float delay) {

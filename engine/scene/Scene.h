@@ -100,7 +100,10 @@ private:
     void RemoveLive(Behaviour* b);
     void QueueStart(Behaviour* b);
     void RunStarts();
-    void CompactLive();
+    void CompactHookLists();
+    /// Calls hook (kHook… bit) on every started behaviour of its list.
+    template <class Call>
+    void RunHook(int list, uint8_t bit, Call call);
     void QueueDestroy(Object* object, float delay);
     void ProcessDestroys();
     /// OnDisable/OnDestroy for the subtree, then removal and deletion.
@@ -109,9 +112,14 @@ private:
 
     Kind _kind;
     std::vector<GameObject*> _roots;
-    std::vector<Behaviour*> _live;  // null slots until compacted
+    // Live behaviours per per-frame hook (FixedUpdate, Update, LateUpdate),
+    // in the order they became live; null slots until compacted.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        bool holes = false;
+    };
+    HookList _hookLists[3];
     size_t _liveCount = 0;
-    bool _liveHasHoles = false;
     std::vector<ObjectId> _startQueue;
     std::vector<ObjectId> _destroyQueue;
     struct Delayed {

@@ -94,6 +94,56 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene->roots().size(), 1u);
 }
 
+/// Overrides only LateUpdate; counts its calls.
+class LateOnly : public Behaviour {
+public:
+    int late = 0;
+    void LateUpdate() override { ++late; }
+};
+
+TEST_F(LifecycleTest, HooksThatAreNotOverriddenStopBeingCalledAndStayOffAcrossReenabling) {
+    auto* l = Create("l")->AddComponent<LateOnly>();
+    StepFrames(3);
+    EXPECT_EQ(l->late, 3);
+    l->SetEnabled(false);
+    StepFrames(1);
+    l->SetEnabled(true);
+    StepFrames(2);
+    EXPECT_EQ(l->late, 5);
+}
+
+TEST_F(LifecycleTest, BehaviourDisabledOrRemovedEarlierInTheFrameIsNotCalledLater) {
+    GameObject* a = Create("a");
+    auto* ra = a->AddComponent<Recorder>();
+    GameObject* b = Create("b");
+    b->AddComponent<Recorder>();
+    GameObject* c = Create("c");
+    c->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    ra->onUpdate = [b, c](Recorder* self) {
+        self->onUpdate = nullptr;
+        b->SetActive(false);
+        Object::DestroyImmediate(c);
+    };
+    StepFrames(1);
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.OnDisable",
+                             "c.OnDisable", "c.OnDestroy", "a.LateUpdate"}));
+}
+
+/// Removes its own object at once from inside its Update.
+class SelfRemover : public Behaviour {
+public:
+    void Update() override { Object::DestroyImmediate(gameObject()); }
+};
+
+TEST_F(LifecycleTest, ObjectRemovingItselfInsideUpdateIsSafe) {
+    Create("gone")->AddComponent<SelfRemover>();
+    Create("after")->AddComponent<Recorder>();
+    StepFrames(2);  // the sanitizer run catches any touch of the freed behaviour
+    EXPECT_EQ(scene->roots().size(), 1u);
+}
+
 TEST_F(LifecycleTest, DestroyedObjectRefsAndChildRefsAreEmpty) {
     GameObject* parent = Create("p");
     GameObject* child = Create("c", parent->transform());
