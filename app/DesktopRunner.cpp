@@ -10,7 +10,7 @@
 
 int RunDesktop(const AppOptions& options) {
     Scene scene(Scene::Kind::Live);
-    if (!BootGameScene(scene, options, true)) return 1;
+    if (!BootGameScene(scene, options)) return 1;
     // sounds are optional: without a device they are dropped
     std::unique_ptr<AudioBackend> previous;
     DesktopSettings settings;

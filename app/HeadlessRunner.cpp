@@ -7,7 +7,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
-#include "engine/rendering/Camera.h"
 #include "engine/scene/Scene.h"
 
 bool BootMainScene(Scene& scene) {
@@ -16,7 +15,7 @@ bool BootMainScene(Scene& scene) {
     return false;
 }
 
-bool BootGameScene(Scene& scene, const AppOptions& options, bool drawn) {
+bool BootGameScene(Scene& scene, const AppOptions& options) {
     if (options.vfxGallery) {
         BuildVFXGallery(scene, options.vfxFilter);
         return true;
@@ -25,21 +24,14 @@ bool BootGameScene(Scene& scene, const AppOptions& options, bool drawn) {
         BuildDemoScene(scene);
         return true;
     }
-    if (!BootMainScene(scene)) return false;
-    // Until the game's scene brings its own camera a drawn run would show
-    // nothing: put the renderer's demo beside it.
-    if (drawn && !scene.FindObjectOfType<Camera>(true)) {
-        Debug::Log("The main scene has no camera yet; showing the render demo beside it");
-        BuildDemoScene(scene);
-    }
-    return true;
+    return BootMainScene(scene);
 }
 
 int RunHeadless(const AppOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;
     Scene scene(Scene::Kind::Live);
     const bool capturing = !options.captureDir.empty();
-    if (!BootGameScene(scene, options, capturing)) return 1;
+    if (!BootGameScene(scene, options)) return 1;
     HeadlessCapture capture;
     if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {

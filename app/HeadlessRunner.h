@@ -10,11 +10,10 @@ inline constexpr const char* kMainScene = "scenes/Main";
 /// when it cannot be loaded (the run then stops with exit code 1).
 bool BootMainScene(Scene& scene);
 
-/// Boots what a run shows: the main scene, or the render demo alone with
-/// --demo. A drawn run (window, capture) of a main scene without a camera
-/// gets the demo beside it. False (logged) when the main scene cannot be
-/// loaded.
-bool BootGameScene(Scene& scene, const AppOptions& options, bool drawn);
+/// Boots what a run shows: the main scene, the render demo (--demo) or the
+/// effect gallery (--vfx-gallery). False (logged) when the main scene cannot
+/// be loaded.
+bool BootGameScene(Scene& scene, const AppOptions& options);
 
 /// Runs the game without a window at a fixed 1/60 s frame time; returns
 /// the process exit code.

@@ -1,10 +1,21 @@
 #include "render/Shader.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
 
 namespace {
+/// The driver's message for a shader or program (getiv/getLog pick which).
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint id, GetIv getiv, GetLog getLog) {
+    GLint len = 0;
+    getiv(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(len > 1 ? len : 1, '\0');
+    getLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(const char* name, GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -12,12 +23,9 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(len > 1 ? len : 1, '\0');
-        glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
         Debug::Log(Format("Shader {0} ({1}) does not compile: {2}", name,
-                          type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data()));
+                          type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                          InfoLog(s, glGetShaderiv, glGetShaderInfoLog)));
         glDeleteShader(s);
         return 0;
     }
@@ -46,11 +54,7 @@ bool Shader::Build(const char* name, const char* vs, const char* fs) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(len > 1 ? len : 1, '\0');
-        glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Debug::Log(Format("Shader {0} does not link: {1}", name, log.data()));
+        Debug::Log(Format("Shader {0} does not link: {1}", name, InfoLog(p, glGetProgramiv, glGetProgramInfoLog)));
         glDeleteProgram(p);
         return false;
     }

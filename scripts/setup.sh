@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the native build, the tests and the benchmarks
-# need. Safe to run again: packages already present are skipped.
+# need, plus any package named on the command line. Safe to run again:
+# packages already present are skipped.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  "$@"
 )
 
 missing=()

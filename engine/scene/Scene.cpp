@@ -56,19 +56,9 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
     Transform* t = root->transform();
     if (parent && parent->gameObject()->scene() != this) parent = nullptr;
     if (t->parent() == nullptr && root->scene() == this && !parent) return;
-    Vector3 wp = t->position();
-    Quaternion wr = t->rotation();
-    t->Unlink();
-    bool moved = root->scene() != this;
-    root->SetSceneRecursive(this);
-    t->Link(parent, -1);
-    if (worldPositionStays && parent) {
-        t->_localPosition = parent->InverseTransformPoint(wp);
-        t->_localRotation = Quaternion::Inverse(parent->rotation()) * wr;
-        t->_dirty = false;
-        t->MarkDirty();
-    }
-    root->RefreshActive(moved);
+    // The pose may stay in world space; the scale stays local, as a copy
+    // placed under a parent keeps its own size relative to it.
+    t->MoveTo(parent, this, worldPositionStays && parent, false);
 }
 
 namespace {

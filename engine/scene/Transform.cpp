@@ -31,10 +31,9 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const auto& list = _parent ? _parent->_children : std::vector<Transform*>();
     if (_parent) {
-        auto it = std::find(list.begin(), list.end(), this);
-        return static_cast<int>(it - list.begin());
+        const auto& list = _parent->_children;
+        return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
     }
     Scene* s = gameObject()->scene();
     if (!s) return 0;
@@ -103,29 +102,32 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                           newParent->name()));
         return;
     }
+    Scene* target = newParent ? newParent->gameObject()->scene() : gameObject()->scene();
+    MoveTo(newParent, target, worldPositionStays, worldPositionStays);
+}
+
+void Transform::MoveTo(Transform* newParent, Scene* target, bool keepWorldPose, bool keepWorldScale) {
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
-    Scene* target = newParent ? newParent->gameObject()->scene() : gameObject()->scene();
     Unlink();
     bool moved = target != gameObject()->scene();
     if (moved) gameObject()->SetSceneRecursive(target);
     Link(newParent, -1);
-    if (worldPositionStays) {
-        if (newParent) {
-            _localPosition = newParent->InverseTransformPoint(wp);
-            _localRotation = (Quaternion::Inverse(newParent->rotation()) * wr).normalized();
-            Vector3 ps = newParent->lossyScale();
-            auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-            _localScale = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
-        } else {
-            _localPosition = wp;
-            _localRotation = wr;
-            _localScale = ws;
-        }
+    if (keepWorldPose) {
+        _localPosition = newParent ? newParent->InverseTransformPoint(wp) : wp;
+        _localRotation = newParent ? (Quaternion::Inverse(newParent->rotation()) * wr).normalized() : wr;
+    }
+    if (keepWorldScale) {
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        _localScale = Vector3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
+    }
+    if (keepWorldPose || keepWorldScale) {
         _dirty = false;
         MarkDirty();
     }
+    // a subtree arriving from another scene wakes whole
     gameObject()->RefreshActive(moved);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 
+class Scene;
+
 enum class Space { World = 0, Self = 1 };
 
 /// Placement of an object: local position, rotation and scale relative to
@@ -96,6 +98,9 @@ private:
     friend class Object;
 
     void MarkDirty();
+    /// Relinks under newParent (null: a root of target), moving the subtree
+    /// into target; optionally keeps the world pose and/or the world scale.
+    void MoveTo(Transform* newParent, Scene* target, bool keepWorldPose, bool keepWorldScale);
     void Link(Transform* newParent, int index);
     void Unlink();
 

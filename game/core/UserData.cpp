@@ -1,6 +1,7 @@
 #include "game/core/UserData.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -8,24 +9,25 @@
 
 using Json = nlohmann::ordered_json;
 
-std::string UserData::ToJsonText() const {
-    Json j = Json::object();
-    j["dataVersion"] = dataVersion;
-    j["level"] = level;
-    j["questionIndex"] = questionIndex;
-    j["questionIndexObstacle"] = questionIndexObstacle;
-    j["zone"] = zone;
-    j["bestScore"] = bestScore;
-    j["attempt"] = attempt;
-    j["money"] = money;
-    j["sound"] = sound;
-    j["vibration"] = vibration;
-    j["countShown"] = countShown;
-    j["playerStartLevel"] = playerStartLevel;
-    return j.dump();
+namespace {
+/// The stored keys in file order, each with its field: one list for writing
+/// and for reading.
+template <class Record, class Visit>
+void VisitKeys(Record& d, Visit&& visit) {
+    visit("dataVersion", d.dataVersion);
+    visit("level", d.level);
+    visit("questionIndex", d.questionIndex);
+    visit("questionIndexObstacle", d.questionIndexObstacle);
+    visit("zone", d.zone);
+    visit("bestScore", d.bestScore);
+    visit("attempt", d.attempt);
+    visit("money", d.money);
+    visit("sound", d.sound);
+    visit("vibration", d.vibration);
+    visit("countShown", d.countShown);
+    visit("playerStartLevel", d.playerStartLevel);
 }
 
-namespace {
 void Unreadable(const std::string& source, const char* key, const Json& value, const std::string& fallback) {
     Debug::Log(Format("{0}: key \"{1}\" has the unreadable value {2}; keeping the default {3}", source, key,
                       value.dump(-1, ' ', false, Json::error_handler_t::replace), fallback));
@@ -60,20 +62,20 @@ void ReadBool(const Json& j, const char* key, bool& field, const std::string& so
 }
 }  // namespace
 
+std::string UserData::ToJsonText() const {
+    Json j = Json::object();
+    VisitKeys(*this, [&](const char* key, const auto& field) { j[key] = field; });
+    return j.dump();
+}
+
 bool UserData::FromJsonText(const std::string& text, const std::string& source) {
     Json j = Json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
-    ReadInt(j, "dataVersion", dataVersion, source);
-    ReadInt(j, "level", level, source);
-    ReadInt(j, "questionIndex", questionIndex, source);
-    ReadInt(j, "questionIndexObstacle", questionIndexObstacle, source);
-    ReadInt(j, "zone", zone, source);
-    ReadInt(j, "bestScore", bestScore, source);
-    ReadInt(j, "attempt", attempt, source);
-    ReadInt(j, "money", money, source);
-    ReadBool(j, "sound", sound, source);
-    ReadBool(j, "vibration", vibration, source);
-    ReadInt(j, "countShown", countShown, source);
-    ReadInt(j, "playerStartLevel", playerStartLevel, source);
+    VisitKeys(*this, [&](const char* key, auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, bool>)
+            ReadBool(j, key, field, source);
+        else
+            ReadInt(j, key, field, source);
+    });
     return true;
 }
