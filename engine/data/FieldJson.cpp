@@ -539,8 +539,10 @@ void ReadValue(const FieldType& t, void* value, const Json& j, LoadContext& ctx,
                 return;
             }
             auto* list = static_cast<BindingList*>(value);
-            list->bindings.assign(j.size(), Binding{});
-            for (size_t i = 0; i < j.size(); ++i) ReadBinding(list->bindings[i], j[i], ctx, JsonIndex(path, i));
+            list->Clear();
+            for (size_t i = 0; i < j.size(); ++i) list->Add(Binding{});
+            // every binding is in place before any is read: pending ones keep their address
+            for (size_t i = 0; i < j.size(); ++i) ReadBinding((*list)[i], j[i], ctx, JsonIndex(path, i));
             return;
         }
     }
@@ -656,7 +658,7 @@ Json WriteValue(const FieldType& t, const void* value) {
             return t.type && t.type->registered ? WriteFields(*t.type, value) : Json::object();
         case FieldKind::Bindings: {
             Json out = Json::array();
-            for (const Binding& b : static_cast<const BindingList*>(value)->bindings) {
+            for (const Binding& b : *static_cast<const BindingList*>(value)) {
                 Json e = {{"target", ObjectLabel(b.target.Get())}, {"method", b.method}};
                 switch (b.argument.kind) {
                     case BindingArgument::Kind::Bool: e["argument"] = b.argument.boolValue; break;

@@ -151,7 +151,7 @@ TEST_F(TemplateTest, InstantiatingANestedLevelRemapsEveryInternalReference) {
     EXPECT_EQ(lu->head.Get(), boss->transform());
     EXPECT_EQ(lu->waypoints[1].Get(), boss);
     EXPECT_EQ(lu->waypoints[2].Get(), Child(copy, "Camp")->gameObject());
-    EXPECT_EQ(lu->onDone.bindings[0].target.Get(), Child(copy, "Receiver")->gameObject());
+    EXPECT_EQ(lu->onDone[0].target.Get(), Child(copy, "Receiver")->gameObject());
     // references outside the copied tree (another template's root) stay
     EXPECT_EQ(lu->spawnTemplate.Get(), Resources::Load("Templates/Goblin"));
     GameObject* campA = Child(copy, "Camp/Goblin A")->gameObject();
@@ -200,7 +200,7 @@ TEST_F(TemplateTest, CopyingALiveObjectKeepsOutsideReferencesAndInactiveState) {
     EXPECT_EQ(cu->level, 6);
     EXPECT_EQ(cu->head.Get(), Child(copy, "Part"));
     EXPECT_EQ(cu->spawnTemplate.Get(), target);  // outside the copy: kept
-    EXPECT_EQ(cu->onDone.bindings[0].target.Get(), copy);
+    EXPECT_EQ(cu->onDone[0].target.Get(), copy);
     copy->SetActive(true);
     EXPECT_EQ(cu->awakeCount, 1);
     EXPECT_EQ(cu->awakeLevel, 6);

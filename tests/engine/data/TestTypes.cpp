@@ -60,4 +60,19 @@ FW_REFLECT(TestReceiver) {
         .Method("DestroySelf", &TestReceiver::DestroySelf);
 }
 
+long& TestListEditor::Heard() {
+    static long heard = 0;
+    return heard;
+}
+
+FW_REFLECT(TestListEditor) {
+    type.Field("unit", &TestListEditor::unit)
+        .Method("Count", &TestListEditor::Count)
+        .Method("Hear", &TestListEditor::Hear)
+        .Method("Drop", &TestListEditor::Drop)
+        .Method("AddPing", &TestListEditor::AddPing)
+        .Method("ClearList", &TestListEditor::ClearList)
+        .Method("Nest", &TestListEditor::Nest);
+}
+
 FW_REFLECT(TestLoudReceiver) { type.Base<TestReceiver>().Field("volume", &TestLoudReceiver::volume); }
