@@ -2,8 +2,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
-/// Base of the archer and the enemies. Only what the flow touches so far:
-/// the target and the dead and boss flags.
+/// Base of the archer and the enemies: the target and the dead and boss
+/// flags.
 class Character : public Behaviour {
 public:
     /// The character this one attacks (none: no target).

@@ -86,7 +86,7 @@ TEST_F(BadDataTest, DataAssetProblemsAreReportedAndTheAssetKeepsItsDefaults) {
     ASSERT_TRUE(a);
     EXPECT_FLOAT_EQ(a->damage, 1.0f);
     EXPECT_EQ(log->lines, (std::vector<std::string>{"BadAsset.json: $.damage: expected float, got string \"lots\"",
-                                                    "BadAsset.json: $.prefab: local ids work only inside a template"}));
+                                                    "BadAsset.json: $.templateRoot: local ids work only inside a template"}));
 }
 
 TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {

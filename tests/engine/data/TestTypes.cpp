@@ -12,7 +12,7 @@ FW_REFLECT_ENUM(TestElement) {
 FW_REFLECT(TestEffect) {
     type.Field("damage", &TestEffect::damage)
         .Field("element", &TestEffect::element)
-        .Field("prefab", &TestEffect::prefab)
+        .Field("templateRoot", &TestEffect::templateRoot)
         .Field("next", &TestEffect::next);
 }
 

@@ -23,7 +23,7 @@ class TestEffect : public DataAsset {
 public:
     float damage = 1.0f;
     TestElement element = TestElement::Physical;
-    Ref<GameObject> prefab;        // a template root
+    Ref<GameObject> templateRoot;  // a template root
     AssetRef<TestEffect> next;     // assets may name each other
 };
 
