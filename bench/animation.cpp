@@ -57,7 +57,7 @@ std::vector<Character*> Goblins(int n) {
 }
 
 void BM_AnimatorAdvance(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Scene scene;
     const int n = static_cast<int>(state.range(0));
     std::vector<Character*> figures = Goblins(n);
@@ -78,7 +78,7 @@ void BM_AnimatorAdvance(benchmark::State& state) {
 BENCHMARK(BM_AnimatorAdvance)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOfRunningFigures(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Scene scene;
     const int n = static_cast<int>(state.range(0));
     if (static_cast<int>(Goblins(n).size()) != n) {
