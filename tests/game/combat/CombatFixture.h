@@ -14,6 +14,8 @@
 #include "game/characters/EnabledEnemiesDataSO.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
+#include "game/combat/Projectile.h"
+#include "game/combat/ProjectileManager.h"
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/WeaponData.h"
@@ -144,6 +146,25 @@ protected:
         controller->weapon = w;
         figure->weaponController = controller;
         return w;
+    }
+
+    /// The projectile pool with the game's arrow template; filled at its
+    /// Start, in the next frame.
+    ProjectileManager* Pool(int size) {
+        GameObject* go = Create("ProjectileManager");
+        go->SetActive(false);
+        auto* pool = go->AddComponent<ProjectileManager>();
+        pool->poolSize = size;
+        pool->projectileTemplate = Resources::Load<Projectile>("Templates/Projectiles/Arrow");
+        go->SetActive(true);
+        return pool;
+    }
+    /// The pool's projectiles in flight.
+    static std::vector<Projectile*> Flying(const ProjectileManager* pool) {
+        std::vector<Projectile*> out;
+        for (const Ref<Projectile>& p : pool->projectiles())
+            if (p && p->gameObject()->activeSelf()) out.push_back(p.Get());
+        return out;
     }
 
     /// A hit of amount physical damage on target from source (none: a trap's).
