@@ -225,8 +225,10 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     _health = stats.health;
     ShowHealth();
     if (ignoreAnimation) return;
-    VFXManager::PlayVFX(VFXType::Buff_LevelUp, transform()->position() + kLevelUpEffectOffset);
-    if (Character* self = _character.Get()) self->PlayAnimation("level_up");
+    Character* self = _character.Get();
+    const Vector3 feet = self ? self->transform()->position() : transform()->position();
+    VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
+    if (self) self->PlayAnimation("level_up");
 }
 
 void CharacterData::AddTimedModifier(const StatModifier& modifier, float duration, const std::string& id) {
