@@ -188,9 +188,9 @@ TEST_F(AttackEffectTest, StunStopsAFigureButNeverABoss) {
     stun->name = "Stun";
     stun->chanceCurve = Flat(100);
     stun->timeCurve = Flat(1.5f);
-    FigureSpec bossSpec;
-    bossSpec.boss = true;
-    Character* boss = Figure("Boss", {4, 0, 6}, bossSpec);
+    FigureSetup bossSetup;
+    bossSetup.boss = true;
+    Character* boss = Figure("Boss", {4, 0, 6}, bossSetup);
     Character* goblin = Enemy("Goblin", {0, 0, 6});
     goblin->SetState(CharacterState::Run);
     WeaponData* weapon = Carrying(stun);

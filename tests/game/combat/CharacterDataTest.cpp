@@ -92,7 +92,7 @@ TEST_F(CharacterDataTest, InitTakesTheAuthoredStatsAsBaseWithFullHealth) {
     EXPECT_EQ(d->health(), 80.0f);
 
     // A figure authored with no health would divide by zero later: it gets 1.
-    FigureSpec broken;
+    FigureSetup broken;
     broken.health = 0.0f;
     Character* ghost = Figure("Ghost", {3, 0, 5}, broken);
     EXPECT_EQ(ghost->characterData()->stats.health, 1.0f);
