@@ -368,6 +368,10 @@ void CharacterData::Update() {
 
 void CharacterData::LateUpdate() { FollowVFX(); }
 
+// The copies are not children of the figure, so they would stay behind,
+// frozen, when the figure is switched off or goes.
+void CharacterData::OnDisable() { RemoveVFX(); }
+
 void CharacterData::OnDestroy() { RemoveVFX(); }
 
 FW_REFLECT(CharacterData::Stats) {

@@ -337,6 +337,16 @@ TEST_F(CharacterDataTest, AttachedEffectsSurviveTheirFigure) {
     EXPECT_TRUE(copy->Effect->activeSelf());
 }
 
+TEST_F(CharacterDataTest, SwitchedOffFigureEndsItsEffects) {
+    Character* goblin = Enemy("Goblin", {0, 0, 6});
+    goblin->characterData()->AddVFX(VFXType::Debuff_Ice, {0, 1.5f, 0}, 5.0f);
+    auto copy = goblin->characterData()->AttachedVFXOf(VFXType::Debuff_Ice);
+    ASSERT_TRUE(copy);
+    goblin->gameObject()->SetActive(false);
+    EXPECT_FALSE(copy->Effect->activeSelf());
+    EXPECT_TRUE(goblin->characterData()->attachedVFX().empty());
+}
+
 TEST_F(CharacterDataTest, DeadFigureTakesNoNewEffect) {
     Character* goblin = Enemy("Goblin", {0, 0, 6}, 10.0f);
     goblin->characterData()->AddVFX(VFXType::Debuff_Fire, {0, 1.5f, 0}, 5.0f);
