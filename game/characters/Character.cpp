@@ -19,6 +19,7 @@
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/WeaponController.h"
+#include "game/level/UsedItemObject.h"
 
 CharacterData* Character::characterData() const { return _characterData.Get(); }
 Rigidbody* Character::rigidbody() const { return _rigidbody.Get(); }
@@ -111,6 +112,7 @@ void Character::SpawnUsedItem(const std::shared_ptr<Texture2D>& powerUpSprite) {
     GameObject* item = Instantiate(tmpl, transform());
     if (!item) return;
     item->transform()->SetLocalPosition(Vector3::zero());
+    if (UsedItemObject* used = item->GetComponent<UsedItemObject>()) used->Spawn(powerUpSprite);
 }
 
 void Character::GetEnemyAgroFor(Character* target) {
