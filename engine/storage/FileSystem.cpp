@@ -14,6 +14,8 @@ FileSystem::FaultHook& Hook() {
     return *h;
 }
 
+std::atomic<bool> g_durable{true};
+
 bool Fault(FileSystem::ReplaceStep step, const std::string& temp) {
     auto& h = Hook();
     return h && h(step, temp);
@@ -87,7 +89,7 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
         return false;
     };
     if (Fault(ReplaceStep::Write, temp) || !WriteFully(fd, content)) return abandon();
-    if (Fault(ReplaceStep::Sync, temp) || ::fsync(fd) != 0) return abandon();
+    if (Fault(ReplaceStep::Sync, temp) || (g_durable && ::fsync(fd) != 0)) return abandon();
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return false;
@@ -100,6 +102,7 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
     // itself survive a power loss. A failure here is still reported, the
     // file already holds the new content.
     if (Fault(ReplaceStep::SyncDirectory, temp)) return false;
+    if (!g_durable) return true;
     std::string dir = DirectoryOf(path);
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return false;
@@ -122,3 +125,5 @@ std::string FileSystem::DirectoryOf(const std::string& path) {
 }
 
 void FileSystem::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+void FileSystem::SetDurable(bool durable) { g_durable = durable; }

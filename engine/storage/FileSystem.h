@@ -31,4 +31,8 @@ struct FileSystem {
     /// nothing.
     using FaultHook = std::function<bool(ReplaceStep step, const std::string& tempPath)>;
     static void SetFaultHook(FaultHook hook);
+    /// Whether ReplaceAllText syncs the file and its directory to the disk
+    /// (default on). Off only where a power loss cannot matter and the
+    /// syncs would dominate (the fuzzers, which save millions of times).
+    static void SetDurable(bool durable);
 };
