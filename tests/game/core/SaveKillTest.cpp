@@ -6,7 +6,8 @@
 // analytics event files: each line is whole or absent.
 //
 // FLETCHWAY_KILLS sets how many kills (default 300); the loop also stops
-// after a minute, so that it ends on its own on a slow machine.
+// after FLETCHWAY_KILL_SECONDS (default 60), so that it ends on its own on
+// a slow machine.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,7 +35,11 @@ int KillCount() {
     int n = text ? std::atoi(text) : 0;
     return n > 0 ? n : 300;
 }
-constexpr auto kTimeBudget = std::chrono::seconds(60);
+std::chrono::seconds TimeBudget() {
+    const char* text = std::getenv("FLETCHWAY_KILL_SECONDS");
+    int n = text ? std::atoi(text) : 0;
+    return std::chrono::seconds(n > 0 ? n : 60);
+}
 constexpr int kChildSeconds = 10;  // a child nobody killed stops by itself
 
 /// Save number n: every field follows from n, so a mix of two saves shows.
@@ -97,7 +102,7 @@ TEST_F(SaveKillTest, ProgressFileIsWholeAfterEveryKill) {
     const std::string file = key + ".json";
 
     std::mt19937 random(20261224);
-    const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
+    const auto deadline = std::chrono::steady_clock::now() + TimeBudget();
     int last = 0, kills = 0;
     for (; kills < KillCount() && std::chrono::steady_clock::now() < deadline; ++kills) {
         RunAndKill(last + 1, random, [&key](int n) { SettingsUtils::Save(key, RecordOf(n)); });
@@ -121,7 +126,7 @@ TEST_F(SaveKillTest, ProgressFileIsWholeAfterEveryKill) {
 TEST_F(SaveKillTest, AnalyticsLinesAreWholeOrAbsentAfterEveryKill) {
     const std::string path = dataDir / "events.jsonl";
     std::mt19937 random(7);
-    const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
+    const auto deadline = std::chrono::steady_clock::now() + TimeBudget();
     int next = 0, kills = 0;
     for (; kills < KillCount() / 2 && std::chrono::steady_clock::now() < deadline; ++kills) {
         RunAndKill(next, random, [&path](int n) {
@@ -146,4 +151,5 @@ TEST_F(SaveKillTest, AnalyticsLinesAreWholeOrAbsentAfterEveryKill) {
         next = expected;
     }
     EXPECT_GT(next, 0);
+    std::printf("%d kills, %d event lines whole\n", kills, next);
 }
