@@ -68,16 +68,24 @@ size_t TemporariesOf(const std::string& dir, const std::string& file) {
 }
 
 /// Forks a child that runs work(n) for n = from, from + 1, … until it is
-/// killed; kills it after a random pause and reaps it.
+/// killed; kills it a random pause after it started and reaps it.
 template <class Work>
 void RunAndKill(int from, std::mt19937& random, Work work) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        ::close(started[0]);
+        [[maybe_unused]] ssize_t said = ::write(started[1], "s", 1);
         auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(kChildSeconds);
         for (int n = from; std::chrono::steady_clock::now() < stop; ++n) work(n);
         ::_exit(0);
     }
+    ::close(started[1]);
+    char c;
+    [[maybe_unused]] ssize_t heard = ::read(started[0], &c, 1);  // the child runs (however slow fork was)
+    ::close(started[0]);
     std::uniform_int_distribution<int> pause(0, 3000);
     ::usleep(static_cast<useconds_t>(pause(random)));
     ::kill(child, SIGKILL);
@@ -103,7 +111,7 @@ TEST_F(SaveKillTest, ProgressFileIsWholeAfterEveryKill) {
 
     std::mt19937 random(20261224);
     const auto deadline = std::chrono::steady_clock::now() + TimeBudget();
-    int last = 0, kills = 0;
+    int last = 0, kills = 0, midSave = 0;
     for (; kills < KillCount() && std::chrono::steady_clock::now() < deadline; ++kills) {
         RunAndKill(last + 1, random, [&key](int n) { SettingsUtils::Save(key, RecordOf(n)); });
 
@@ -115,12 +123,13 @@ TEST_F(SaveKillTest, ProgressFileIsWholeAfterEveryKill) {
         ASSERT_GE(n, last) << "an older record came back after kill " << kills;
         ASSERT_EQ(stored->ToJsonText(), RecordOf(n).ToJsonText()) << "a mixed record after kill " << kills;
         // the killed save's temporary at most; older ones were cleared
-        ASSERT_LE(TemporariesOf(dir, file), 1u) << "after kill " << kills;
+        size_t temporaries = TemporariesOf(dir, file);
+        ASSERT_LE(temporaries, 1u) << "after kill " << kills;
+        midSave += temporaries == 1;
         last = n;
     }
-    EXPECT_GT(last, kills / 2) << "the children hardly saved at all";
-    RecordProperty("kills", kills);
-    std::printf("%d kills, %d saves survived whole\n", kills, last);
+    EXPECT_GT(midSave, 0) << "no kill landed inside a save";
+    std::printf("%d kills (%d inside a save), %d saves\n", kills, midSave, last);
 }
 
 TEST_F(SaveKillTest, AnalyticsLinesAreWholeOrAbsentAfterEveryKill) {
