@@ -31,7 +31,7 @@ FuzzWorld& FuzzWorld::Get() {
 }
 
 FuzzWorld::FuzzWorld() {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     // In memory where the system offers it: the fuzzers write files millions of times.
     char pattern[] = "/dev/shm/fletchway-fuzz-XXXXXX";
     if (!FileSystem::DirectoryExists("/dev/shm")) std::snprintf(pattern, sizeof pattern, "/tmp/fletchway-fuzz-XXXXXX");
