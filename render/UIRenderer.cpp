@@ -217,12 +217,14 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
         Color oc = text.outlineColor;
         oc.a *= alpha;
         const float w = text.outlineWidth * (space.pixels ? space.sy : 1.0f);
-        static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
-        for (const auto& d : kDirs) {
+        // copies around a circle: 8 for thin outlines, 16 once the steps would show
+        const float pixelsWide = w * (space.pixels ? 1.0f : space.textPixels);
+        const int copies = pixelsWide > 2.5f ? 16 : 8;
+        for (int k = 0; k < copies; ++k) {
+            const float a = 2.0f * 3.14159265f * static_cast<float>(k) / copies;
             ScreenRect o = r;
-            o.x += d[0] * w;
-            o.y += d[1] * w;
+            o.x += std::cos(a) * w;
+            o.y += std::sin(a) * w;
             batch.DrawTextLines(*font, lines, o, px, oc, align, spacing);
         }
     }
