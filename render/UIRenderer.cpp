@@ -219,7 +219,7 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
         const float w = text.outlineWidth * (space.pixels ? space.sy : 1.0f);
         // copies around a circle: 8 for thin outlines, 16 once the steps would show
         const float pixelsWide = w * (space.pixels ? 1.0f : space.textPixels);
-        const int copies = pixelsWide > 2.5f ? 16 : 8;
+        const int copies = pixelsWide > 4.0f ? 16 : 8;
         for (int k = 0; k < copies; ++k) {
             const float a = 2.0f * 3.14159265f * static_cast<float>(k) / copies;
             ScreenRect o = r;
