@@ -1,14 +1,15 @@
 #pragma once
-#include <string>
-
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
-/// The money counter. Its text widget comes with the UI layer; until then
-/// the counter's text is kept here.
+class Text;
+
+/// The money counter.
 class UI_MoneyScreen : public Behaviour {
 public:
+    Ref<Text> moneyText;
+
     void Start() override { UpdateMoneyBar(); }
+    /// The counter reads the stored money as a plain decimal number.
     void UpdateMoneyBar();
-    /// What the counter reads.
-    std::string moneyText;
 };
