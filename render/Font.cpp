@@ -205,14 +205,14 @@ std::shared_ptr<Font> Font::ForPixelSize(const std::string& name, bool bold, flo
         if (!base) return nullptr;
         path = base->path();
     } else {
-        path = SearchDir().empty() ? name : SearchDir() + "/" + name;
-        if (!Exists(path)) path = name;
+        path = name;
+        if (!SearchDir().empty() && Exists(SearchDir() + "/" + name)) path = SearchDir() + "/" + name;
     }
     const float bake = BakeSizeFor(pixelSize);
     const std::string key = path + "@" + std::to_string(static_cast<int>(bake));
     auto it = loaded.find(key);
     if (it != loaded.end()) return it->second;
-    std::shared_ptr<Font> f = Load(path, bake);
+    std::shared_ptr<Font> f = Load(path, bake);  // a bad file says so once: its null is kept below
     if (!f && !(name.empty() || name == "DejaVuSans")) f = ForPixelSize("", bold, pixelSize);
     loaded[key] = f;
     return f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/Resources.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -165,8 +166,11 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
 
     float size = static_cast<float>(text.fontSize);
     std::shared_ptr<Font> font;
+    // other fonts than the built-in one are .ttf files of the assets folder
+    const std::string fontName =
+        text.font.empty() || text.font == "DejaVuSans" ? std::string() : Resources::AssetsDir() + "/" + text.font;
     auto layout = [&](float canvasSize) {
-        font = Font::ForPixelSize(text.font, bold, canvasSize * unit * space.textPixels);
+        font = Font::ForPixelSize(fontName, bold, canvasSize * unit * space.textPixels);
         if (font) TextLayout::BreakLines(*font, text.text, canvasSize * unit, r.width, wrap, lines);
     };
     if (text.resizeTextForBestFit) {

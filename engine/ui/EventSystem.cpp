@@ -172,9 +172,10 @@ void EventSystem::Process() {
     _pointer.pointerCurrentRaycast = hit;
     GameObject* over = hit ? hit->gameObject() : nullptr;
 
+    // a finger arriving enters before it presses
+    UpdateHover(over);
     if (Input::GetMouseButtonDown(0)) ProcessPress(over);
     if (Input::GetMouseButtonUp(0) && _pressed) ProcessRelease(over);
-    UpdateHover(over);
     if (_pressed) ProcessMove(over);
 }
 

@@ -34,7 +34,7 @@ FW_REFLECT_ENUM(Image::FillMethod) {
 FW_REFLECT(Image) {
     type.Base<Graphic>();
     SpriteField(type, "sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in a template
         .Field("fillMethod", &Image::fillMethod)
         .Property<float>(
             "fillAmount", [](const Image& i) { return i.fillAmount; },
