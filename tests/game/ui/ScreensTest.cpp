@@ -26,23 +26,29 @@ TEST_F(ScreensTest, EachShowHidesTheOthersAndFalseHidesAll) {
     BuildScene();
     StepFrames(1);
     GameObject* transition = ui->_transitionScreen->gameObject();
+    enum class Show { Start, Game, Win, Lose };
     struct Case {
-        void (GameUI::*show)(bool);
+        Show show;
         bool enable;
         const char* shown;
     };
     const Case cases[] = {
-        {&GameUI::ShowWinScreen, true, "---W--"},    // the money counter goes with the win
-        {&GameUI::ShowStartScreen, true, "S-M---"},  // and comes back with the start screen
-        {&GameUI::ShowGameScreen, true, "--M--G"},
-        {&GameUI::ShowLoseScreen, true, "----L-"},
-        {&GameUI::ShowGameScreen, false, "------"},
-        {&GameUI::ShowStartScreen, true, "S-M---"},
-        {&GameUI::ShowStartScreen, false, "------"},
-        {&GameUI::ShowWinScreen, false, "------"},
+        {Show::Win, true, "---W--"},    // the money counter goes with the win
+        {Show::Start, true, "S-M---"},  // and comes back with the start screen
+        {Show::Game, true, "--M--G"},
+        {Show::Lose, true, "----L-"},
+        {Show::Game, false, "------"},
+        {Show::Start, true, "S-M---"},
+        {Show::Start, false, "------"},
+        {Show::Win, false, "------"},
     };
     for (const Case& c : cases) {
-        (ui->*c.show)(c.enable);
+        switch (c.show) {
+            case Show::Start: ui->ShowStartScreen(c.enable); break;
+            case Show::Game: ui->ShowGameScreen(c.enable); break;
+            case Show::Win: ui->ShowWinScreen(c.enable); break;
+            case Show::Lose: ui->ShowLoseScreen(c.enable); break;
+        }
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_TRUE(transition->activeSelf());  // the overlay lives outside the switching
     }
