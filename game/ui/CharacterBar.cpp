@@ -1,5 +1,7 @@
 #include "game/ui/CharacterBar.h"
 
+#include <string>
+
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
