@@ -8,9 +8,8 @@ class BossArea;
 class GameObject;
 
 /// On the root of every level template: sets the level up when it is
-/// created, shows or hides its tutorial hints and runs the two endings of
-/// the path. For now the boss ending and the chest-less finish; the path,
-/// the chest walk and the enemy raise come with their parts.
+/// created, shows or hides its tutorial hints and runs the boss ending and
+/// the chest-less finish of the path.
 class LevelController : public Behaviour {
 public:
     /// Selects the boss or chest icon at the end of the progress bar.

@@ -5,8 +5,7 @@
 
 class Transform;
 
-/// The camera controller. For now the fields and switches the flow sets;
-/// following and the views come later.
+/// The camera controller: the fields and switches the flow sets.
 class GameCamera : public Behaviour {
 public:
     static GameCamera* Instance();

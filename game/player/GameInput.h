@@ -2,8 +2,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
-/// Touch input: turns presses and swipes into steering. For now the two
-/// switches the flow sets.
+/// Touch input: the two switches the flow sets.
 class GameInput : public Behaviour {
 public:
     static GameInput* Instance();

@@ -7,9 +7,8 @@ class BossArea;
 class GameObject;
 class PlayerCharacter;
 
-/// Carries the player along the level's path and owns the archer figure.
-/// For now: the switches the flow uses (travel speed, controls, the figure's
-/// spawn and removal); steering and the path follower come later.
+/// Owns the archer figure: the switches the flow uses (travel speed,
+/// controls, the figure's spawn and removal).
 class PlayerController : public Behaviour {
 public:
     /// The on-screen stick's object.
