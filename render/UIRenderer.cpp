@@ -57,7 +57,8 @@ QuadBatch::Align AlignOf(TextAnchor a) { return static_cast<QuadBatch::Align>(st
 void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3 cameraPos, Vector3 cameraForward,
                                    float pixelsPerUnitAtOne) {
     _drawn = 0;
-    for (Canvas* c : Canvas::RootsInDrawOrder(scene)) {
+    Canvas::RootsInDrawOrder(scene, _roots);
+    for (Canvas* c : _roots) {
         if (c->isScreenSpace()) continue;
         const Matrix4x4 toWorld = c->canvasToWorld();
         float depth = Vector3::Dot(toWorld.GetPosition() - cameraPos, cameraForward);
@@ -70,7 +71,8 @@ void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3
 
 void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch) {
     _drawn = 0;
-    for (Canvas* c : Canvas::RootsInDrawOrder(scene))
+    Canvas::RootsInDrawOrder(scene, _roots);
+    for (Canvas* c : _roots)
         if (c->isScreenSpace()) DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f);
     batch.ClearTransform();
     batch.SetStencil({});
@@ -115,7 +117,7 @@ void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix
     if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, batch, r, space, color);
     else if (const auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, batch, r, space, color);
     else batch.DrawRect(r, color);
-    ++_drawn;
+    if (!shapeOnly) ++_drawn;
 }
 
 void UIRenderer::DrawImage(const Image& image, QuadBatch& batch, ScreenRect r, const Space& space, Color color) {
@@ -162,7 +164,7 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
     const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float unit = space.pixels ? space.sy : 1.0f;  // draw units per canvas unit
     const float spacing = text.lineSpacing > 0.0f ? text.lineSpacing : 1.0f;
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view>& lines = _lines;
 
     float size = static_cast<float>(text.fontSize);
     std::shared_ptr<Font> font;
@@ -215,12 +217,14 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
         Color oc = text.outlineColor;
         oc.a *= alpha;
         const float w = text.outlineWidth * (space.pixels ? space.sy : 1.0f);
-        static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f},
-                                          {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
-        for (const auto& d : kDirs) {
+        // copies around a circle: 8 for thin outlines, 16 once the steps would show
+        const float pixelsWide = w * (space.pixels ? 1.0f : space.textPixels);
+        const int copies = pixelsWide > 4.0f ? 16 : 8;
+        for (int k = 0; k < copies; ++k) {
+            const float a = 2.0f * 3.14159265f * static_cast<float>(k) / copies;
             ScreenRect o = r;
-            o.x += d[0] * w;
-            o.y += d[1] * w;
+            o.x += std::cos(a) * w;
+            o.y += std::sin(a) * w;
             batch.DrawTextLines(*font, lines, o, px, oc, align, spacing);
         }
     }

@@ -19,7 +19,8 @@ class Scene;
 /// needs one EventSystem object; with several, the first enabled one works.
 class EventSystem : public Behaviour {
 public:
-    /// Pixels the pointer must move before a drag begins.
+    /// How far the pointer must move before a drag begins, in window units
+    /// (pixels divided by Screen::dpiScale).
     float pixelDragThreshold = 10.0f;
 
     /// The working event system, or null.

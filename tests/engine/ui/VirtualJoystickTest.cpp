@@ -93,6 +93,13 @@ TEST_F(VirtualJoystickTest, FloatingBaseAppearsUnderTheFingerAndHidesOnRelease) 
     Up();
     EXPECT_FALSE(base->activeSelf());
     EXPECT_EQ(js->Direction(), Vector2(0, 0));
+    // a reset while the stick is hidden (a level reset) leaves no base behind for the next show
+    Down(finger);
+    js->gameObject()->SetActive(false);
+    js->ResetInput();
+    Up();
+    js->gameObject()->SetActive(true);
+    EXPECT_FALSE(base->activeSelf());
 }
 
 TEST_F(VirtualJoystickTest, DynamicBaseFollowsTheFingerPastOneRadius) {
