@@ -5,12 +5,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 class Scene;
 class Transform;
-class Behaviour;
 
 /// An object of the scene: name, layer, active flag, a Transform and its
 /// components. Children are owned by their parent; roots by the scene (or,
@@ -40,11 +40,20 @@ public:
     /// and OnEnable run before this returns.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = NewComponent<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
+    }
+    /// A new component, not yet on any object. A behaviour learns here which
+    /// per-frame hooks its type overrides, so that the frame loop calls only
+    /// those; the type registry makes components through this too.
+    template <class T, class... Args>
+    static std::unique_ptr<T> NewComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+        return c;
     }
     /// Adds an already made component (reflection and copying use this).
     Component* AttachComponent(std::unique_ptr<Component> component);

@@ -62,13 +62,14 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
 }
 
 namespace {
-constexpr int kHooks = 3;
-constexpr uint8_t kHookBits[kHooks] = {1, 2, 4};  // FixedUpdate, Update, LateUpdate (the Behaviour bits)
+constexpr int kHooks = 3;  // FixedUpdate, Update, LateUpdate
 }  // namespace
 
 void Scene::AddLive(Behaviour* b) {
+    static_assert(kHooks == Behaviour::kHookCount);
+    constexpr uint8_t bits[kHooks] = {Behaviour::kHookFixedUpdate, Behaviour::kHookUpdate, Behaviour::kHookLateUpdate};
     for (int h = 0; h < kHooks; ++h) {
-        if (!(b->_hooks & kHookBits[h])) continue;
+        if (!(b->_hooks & bits[h])) continue;
         b->_hookIndex[h] = static_cast<int>(_hookLists[h].items.size());
         _hookLists[h].items.push_back(b);
     }
@@ -105,20 +106,12 @@ void Scene::CompactHookLists() {
 }
 
 template <class Call>
-void Scene::RunHook(int h, uint8_t bit, Call call) {
+void Scene::RunHook(int h, Call call) {
     auto& list = _hookLists[h];
     // by index: hooks may make behaviours live (appended, not yet started)
     for (size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* b = list.items[i];
-        if (!b || !b->_started) continue;
-        call(b);
-        // Still in its slot means still alive (removal nulls the slot), so
-        // its bits can be read; a cleared bit means not overridden.
-        if (i < list.items.size() && list.items[i] == b && !(b->_hooks & bit)) {
-            list.items[i] = nullptr;
-            list.holes = true;
-            b->_hookIndex[h] = -1;
-        }
+        if (b && b->_started) call(b);
     }
 }
 
@@ -166,7 +159,7 @@ void Scene::Step(float unscaledDeltaTime) {
             _fixedAccumulator -= fixed;
             Time::deltaTime = Time::fixedDeltaTime;
             Time::inFixedTimeStep = true;
-            RunHook(0, Behaviour::kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+            RunHook(0, [](Behaviour* b) { b->FixedUpdate(); });
             // By index: a system may add another (the first collider of a scene makes its physics).
             for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::fixedDeltaTime);
             Time::inFixedTimeStep = false;
@@ -175,9 +168,9 @@ void Scene::Step(float unscaledDeltaTime) {
     }
     Time::deltaTime = scaled;
 
-    RunHook(1, Behaviour::kHookUpdate, [](Behaviour* b) { b->Update(); });
+    RunHook(1, [](Behaviour* b) { b->Update(); });
     _coroutines.ResumeAll();
-    RunHook(2, Behaviour::kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+    RunHook(2, [](Behaviour* b) { b->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
 
     ProcessDestroys();

@@ -101,9 +101,9 @@ private:
     void QueueStart(Behaviour* b);
     void RunStarts();
     void CompactHookLists();
-    /// Calls hook (kHook… bit) on every started behaviour of its list.
+    /// Calls the hook on every started behaviour of its list.
     template <class Call>
-    void RunHook(int list, uint8_t bit, Call call);
+    void RunHook(int list, Call call);
     void QueueDestroy(Object* object, float delay);
     void ProcessDestroys();
     /// OnDisable/OnDestroy for the subtree, then removal and deletion.
