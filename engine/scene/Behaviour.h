@@ -85,5 +85,6 @@ private:
     // three (the base bodies are empty, so that costs time only).
     uint8_t _hooks = kAllHooks;
     int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in each of the scene's hook lists
+    uint64_t _hookPass = 0;                     // the scene's last hook pass that called it
     std::vector<uint64_t> _coroutineIds;
 };

@@ -11,6 +11,10 @@ namespace {
 
 Scene* g_current = nullptr;
 
+// Numbers every hook pass of every scene (so that a behaviour moved to
+// another scene is never taken for one already called).
+uint64_t g_hookPass = 0;
+
 // Fixed steps run when the accumulator is within this of a full step, so
 // that 1/60 s frames give exactly one step each.
 constexpr double kStepTolerance = 1e-6;
@@ -108,10 +112,15 @@ void Scene::CompactHookLists() {
 template <class Call>
 void Scene::RunHook(int h, Call call) {
     auto& list = _hookLists[h];
-    // by index: hooks may make behaviours live (appended, not yet started)
+    // By index: hooks may make behaviours live (appended, not yet started).
+    // One switched off and on again during the pass is appended as well;
+    // the pass number keeps it from a second call.
+    const uint64_t pass = ++g_hookPass;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* b = list.items[i];
-        if (b && b->_started) call(b);
+        if (!b || !b->_started || b->_hookPass == pass) continue;
+        b->_hookPass = pass;
+        call(b);
     }
 }
 
