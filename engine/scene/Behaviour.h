@@ -8,6 +8,7 @@
 
 class Collider;
 struct Collision;
+class Scene;
 
 /// A component with an enabled switch and the engine's hooks, called in
 /// this order: Awake (once, when its object is first active), OnEnable,
@@ -79,8 +80,10 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _live = false;
-    bool _startQueued = false;
     bool _tearingDown = false;
+    Scene* _liveScene = nullptr;       // whose hook lists hold it while live
+    Scene* _startQueuedIn = nullptr;   // whose start queue holds it
+    Scene* _coroutineScene = nullptr;  // whose scheduler runs its sequences (while it has any)
     // Set by GameObject::NewComponent; a behaviour made otherwise gets all
     // three (the base bodies are empty, so that costs time only).
     uint8_t _hooks = kAllHooks;

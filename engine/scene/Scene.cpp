@@ -49,6 +49,11 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
         Debug::Log(Format("CreateGameObject: parent '{0}' belongs to another scene", parent->name()));
         parent = nullptr;
     }
+    if (parent && parent->gameObject()->_tearingDown) {
+        Debug::Log(Format("CreateGameObject: parent '{0}' is being destroyed; '{1}' is made a root instead",
+                          parent->name(), name));
+        parent = nullptr;
+    }
     auto* go = new GameObject(this, name);
     go->transform()->Link(parent, -1);
     go->_activeInHierarchy = !parent || parent->gameObject()->activeInHierarchy();
@@ -58,7 +63,16 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) {
     if (!root) return;
     Transform* t = root->transform();
+    if (root->_tearingDown) {
+        Debug::Log(Format("Adopt: '{0}' is being destroyed and stays where it is", root->name));
+        return;
+    }
     if (parent && parent->gameObject()->scene() != this) parent = nullptr;
+    if (parent && parent->gameObject()->_tearingDown) {
+        Debug::Log(Format("Adopt: parent '{0}' is being destroyed; '{1}' is made a root instead", parent->name(),
+                          root->name));
+        parent = nullptr;
+    }
     if (t->parent() == nullptr && root->scene() == this && !parent) return;
     // The pose may stay in world space; the scale stays local, as a copy
     // placed under a parent keeps its own size relative to it.
@@ -125,7 +139,8 @@ void Scene::RunHook(int h, Call call) {
 }
 
 void Scene::QueueStart(Behaviour* b) {
-    b->_startQueued = true;
+    if (b->_startQueuedIn == this) return;
+    b->_startQueuedIn = this;
     _startQueue.push_back(b->GetInstanceID());
 }
 
@@ -136,9 +151,9 @@ void Scene::RunStarts() {
         batch.swap(_startQueue);
         for (ObjectId id : batch) {
             auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id));
-            if (!b) continue;
-            b->_startQueued = false;
-            if (!b->_live || b->_started) continue;  // queued again when enabled
+            if (!b || b->_startQueuedIn != this) continue;  // gone, or queued in another scene since
+            b->_startQueuedIn = nullptr;
+            if (b->_liveScene != this || b->_started) continue;  // queued again when enabled
             b->_started = true;
             b->Start();
         }
@@ -224,8 +239,13 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::TearDown(GameObject* root) {
+    // Already inside a teardown (its own or an ancestor's, from a hook of
+    // that teardown): it goes when that one finishes.
+    if (root->_tearingDown) return;
     // Mark the subtree, let every live behaviour see OnDisable, then every
-    // behaviour that woke see OnDestroy, then free it all.
+    // behaviour that woke see OnDestroy, then free it all. Marked objects
+    // do not move, and nothing moves under them, so the subtree freed is
+    // the one that saw the hooks.
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
