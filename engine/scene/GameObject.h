@@ -58,11 +58,12 @@ public:
     /// Adds an already made component (reflection and copying use this).
     Component* AttachComponent(std::unique_ptr<Component> component);
 
-    /// First component of type T (or derived), or null.
+    /// First component of type T (or derived), or null. An object's own
+    /// components are found until it goes, except one destroyed on its own.
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (!c->IsDestroyRequested())
+            if (!c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -74,10 +75,11 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (!c->IsDestroyRequested())
+            if (!c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    /// This object first, then its descendants depth-first.
+    /// This object first, then its descendants depth-first; objects marked
+    /// for destruction (and all below them) are skipped.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -102,6 +104,10 @@ private:
     /// unchanged while the scene went from dormant to live.
     void RefreshActive(bool wholeSubtree = false);
     void SetSceneRecursive(Scene* scene);
+    /// Takes the destroy mark of the parent (after a move or on creation).
+    void InheritDestroyMark();
+    /// Brings the marks of its components and descendants in line with its own.
+    void PassDestroyMark();
     /// Calls visit on every component of this object and its descendants
     /// (depth-first); stops when visit returns false.
     bool VisitSubtree(bool includeInactive, const std::function<bool(Component*)>& visit) const;

@@ -208,6 +208,7 @@ void Scene::QueueDestroy(Object* object, float delay) {
     }
     if (object->_destroyRequested) return;
     object->_destroyRequested = true;
+    if (auto* go = dynamic_cast<GameObject*>(object)) go->PassDestroyMark();
     _destroyQueue.push_back(object->GetInstanceID());
 }
 
@@ -246,13 +247,14 @@ void Scene::TearDown(GameObject* root) {
     // behaviour that woke see OnDestroy, then free it all. Marked objects
     // do not move, and nothing moves under them, so the subtree freed is
     // the one that saw the hooks.
+    root->_destroyRequested = true;
+    root->PassDestroyMark();
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         go->_tearingDown = true;
-        go->_destroyRequested = true;
         all.push_back(go);
         for (Transform* kid : go->transform()->children()) stack.push_back(kid->gameObject());
     }

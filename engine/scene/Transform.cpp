@@ -91,6 +91,7 @@ void Transform::Link(Transform* newParent, int index) {
     } else if (Scene* s = gameObject()->scene()) {
         s->_roots.push_back(gameObject());
     }
+    gameObject()->InheritDestroyMark();
     _dirty = false;
     MarkDirty();
 }
