@@ -19,13 +19,25 @@ uint64_t g_hookPass = 0;
 // that 1/60 s frames give exactly one step each.
 constexpr double kStepTolerance = 1e-6;
 
+// Never freed: registered from static initialisers of any order.
+std::vector<void (*)()>& GameResets() {
+    static auto* resets = new std::vector<void (*)()>;
+    return *resets;
+}
+
 }  // namespace
+
+bool Scene::AddGameReset(void (*reset)()) {
+    if (reset) GameResets().push_back(reset);
+    return true;
+}
 
 Scene::Scene(Kind kind) : _kind(kind) {
     if (kind == Kind::Live) {
         g_current = this;
         Time::Reset();
         Input::Reset();
+        for (auto reset : GameResets()) reset();
     }
 }
 

@@ -40,6 +40,13 @@ public:
     /// A dormant scene for objects made while no live scene exists.
     static Scene* Detached();
 
+    /// Settings of one game kept outside any scene (physics gravity and
+    /// layers, render settings, ...): every live scene puts them back to
+    /// their defaults when it is made, after time and input, so that each
+    /// game starts clean. A module registers its reset once, from a static
+    /// initialiser (the return value is for that).
+    static bool AddGameReset(void (*reset)());
+
     bool IsLive() const { return _kind == Kind::Live; }
 
     /// A new active object, a root or under parent (local placement zero).
