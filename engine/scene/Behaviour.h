@@ -15,6 +15,7 @@ class Scene;
 /// Start (once, before its first Update), then each frame FixedUpdate (per
 /// physics step), Update, timed sequences, LateUpdate. OnDisable when it or
 /// its object stops being active, OnDestroy when destroyed (if it woke).
+/// What a hook may do to objects around it: docs/engine.md.
 class Behaviour : public Component {
 public:
     bool enabled() const { return _enabled; }
@@ -88,6 +89,6 @@ private:
     // three (the base bodies are empty, so that costs time only).
     uint8_t _hooks = kAllHooks;
     int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in each of the scene's hook lists
-    uint64_t _hookPass = 0;                     // the scene's last hook pass that called it
+    uint64_t _hookPass = 0;                     // the last hook pass that called it
     std::vector<uint64_t> _coroutineIds;
 };

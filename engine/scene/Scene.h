@@ -10,9 +10,9 @@
 
 class Behaviour;
 
-/// A part of the engine that runs beside the scene's objects (physics,
-/// later audio or rendering bookkeeping). The scene calls it at fixed
-/// points of the frame.
+/// A part of the engine that runs beside the scene's objects (the physics
+/// world, the render lists). The scene owns it and calls it at fixed points
+/// of the frame.
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
