@@ -8,34 +8,30 @@
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/rendering/RenderLists.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
-
-ActiveList<ParticleSystem>& Systems() {
-    static ActiveList<ParticleSystem> list;
-    return list;
-}
 }  // namespace
 
 float MinMaxFloat::Pick() const { return min == max ? min : Random::Range(min, max); }
 
 Color MinMaxColor::Pick() const { return min == max ? min : Color::Lerp(min, max, Random::value()); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems().items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return RenderLists::Current().particles.items(); }
 
 void ParticleSystem::OnEnable() {
-    Systems().Add(this, _activeSlot);
+    RenderLists::Of(*gameObject()->scene()).particles.Add(this);
     // Children play with it (restarting one that already began this frame
     // changes nothing).
     if (playOnAwake) Play(true);
 }
 
 void ParticleSystem::OnDisable() {
-    Systems().Remove(this, _activeSlot);
+    ActiveList<ParticleSystem>::Leave(this);
     // An effect taken out of the world and put back later starts fresh.
     _particles.clear();
     _playing = _emitting = _armed = _pendingStart = false;

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/rendering/RenderLists.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +14,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
-ActiveList<Canvas>& List() {
-    static ActiveList<Canvas> list;
-    return list;
-}
-
 constexpr int kMaxDepth = 24;
 
 /// Sibling indices from the scene root down to t (the first kMaxDepth
@@ -112,7 +109,7 @@ Canvas* Canvas::RootCanvasOf(const GameObject* go) {
 
 bool Canvas::isRootCanvas() const { return RootCanvasOf(gameObject()) == this; }
 
-const std::vector<Canvas*>& Canvas::Active() { return List().items(); }
+const std::vector<Canvas*>& Canvas::Active() { return RenderLists::Current().canvases.items(); }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder(const Scene* scene) {
     std::vector<Canvas*> out;
@@ -141,8 +138,8 @@ void Canvas::RootsInDrawOrder(const Scene* scene, std::vector<Canvas*>& out) {
     for (const DrawEntry& e : entries) out.push_back(e.canvas);
 }
 
-void Canvas::OnEnable() { List().Add(this, _activeSlot); }
-void Canvas::OnDisable() { List().Remove(this, _activeSlot); }
+void Canvas::OnEnable() { RenderLists::Of(*gameObject()->scene()).canvases.Add(this); }
+void Canvas::OnDisable() { ActiveList<Canvas>::Leave(this); }
 
 FW_REFLECT_ENUM(RenderMode) {
     type.Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay).Value("WorldSpace", RenderMode::WorldSpace);

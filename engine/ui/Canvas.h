@@ -95,5 +95,5 @@ public:
 
 private:
     friend class ActiveList<Canvas>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };
