@@ -8,6 +8,13 @@
 #include "game/core/GameSettings.h"
 #include "game/core/PlayerManager.h"
 #include "game/level/BossArea.h"
+#include "game/player/PlayerController.h"
+#include "engine/path/SplinePath.h"
+
+void LevelController::Start() {
+    PlayerManager* pm = PlayerManager::Instance();
+    if (::PlayerController* pc = pm ? pm->PlayerController.Get() : nullptr) pc->SetPath(levelPath.Get());
+}
 
 void LevelController::Init() {
     if (PlayerManager* pm = PlayerManager::Instance()) pm->InitPlayerController();
@@ -35,7 +42,8 @@ void LevelController::OnFinish() {
 }
 
 FW_REFLECT(LevelController) {
-    type.Field("IsBossLevel", &LevelController::IsBossLevel)
+    type.Field("levelPath", &LevelController::levelPath)
+        .Field("IsBossLevel", &LevelController::IsBossLevel)
         .Field("bossArea", &LevelController::bossArea)
         .Field("tutorialsObjects", &LevelController::tutorialsObjects)
         .Field("chestShoots", &LevelController::chestShoots)

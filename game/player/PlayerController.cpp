@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflect.h"
+#include "engine/path/PathFollower.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/GameSettings.h"
@@ -35,11 +36,47 @@ void PlayerController::RemoveCharacter() {
 }
 
 void PlayerController::ResetController() {
-    _pathSpeed = 0.0f;
-    _pathPercent = 0.0f;
+    if (PathFollower* f = _pathFollower.Get()) {
+        f->SetEnabled(true);
+        f->followSpeed = 0.0f;
+        f->SetStartPosition(0.0f);
+        f->SetDistance(0.0f);
+    }
     _bossArea = nullptr;
-    _pathFollowerEnabled = true;
     ControlEnabled = false;
+}
+
+void PlayerController::SetPath(SplinePath* path) {
+    PathFollower* f = _pathFollower.Get();
+    if (!f) return;
+    f->SetPath(path);
+    f->followSpeed = 0.0f;
+    f->SetStartPosition(0.0f);
+    f->SetDistance(0.0f);
+    f->SetClipRange(0.05f, 1.0f);
+}
+
+void PlayerController::SetPathSpeed(float speed) {
+    if (PathFollower* f = _pathFollower.Get()) f->followSpeed = speed;
+}
+
+float PlayerController::pathSpeed() const {
+    PathFollower* f = _pathFollower.Get();
+    return f ? f->followSpeed : 0.0f;
+}
+
+void PlayerController::EnablePathFollower(bool enable) {
+    if (PathFollower* f = _pathFollower.Get()) f->SetEnabled(enable);
+}
+
+bool PlayerController::pathFollowerEnabled() const {
+    PathFollower* f = _pathFollower.Get();
+    return f && f->enabled();
+}
+
+float PlayerController::GetPathPercent() const {
+    PathFollower* f = _pathFollower.Get();
+    return f ? f->percent() : 1.0f;
 }
 
 void PlayerController::StartMove() {
@@ -59,5 +96,6 @@ void PlayerController::ChangeControls(ControlType type) {
 void PlayerController::SetBossArea(BossArea* area) { _bossArea = area; }
 
 FW_REFLECT(PlayerController) {
-    type.Field("joystick", &PlayerController::joystick).Field("characterTemplate", &PlayerController::characterTemplate);
+    type.Field("_pathFollower", &PlayerController::_pathFollower)
+        .Field("joystick", &PlayerController::joystick).Field("characterTemplate", &PlayerController::characterTemplate);
 }

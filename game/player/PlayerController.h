@@ -4,6 +4,8 @@
 #include "game/player/ControlType.h"
 
 class BossArea;
+class PathFollower;
+class SplinePath;
 class GameObject;
 class PlayerCharacter;
 
@@ -12,6 +14,8 @@ class PlayerCharacter;
 /// spawn and removal); steering and the path follower come later.
 class PlayerController : public Behaviour {
 public:
+    /// Moves this object along the level's path.
+    Ref<PathFollower> _pathFollower;
     /// The on-screen stick's object.
     Ref<GameObject> joystick;
     /// The archer figure copied for each level (set in the editor).
@@ -26,21 +30,21 @@ public:
     void ResetController();
     void StartMove();
     void StopMove();
+    /// Puts the follower at the start of path, stopped, using all but the
+    /// first 5 percent of it.
+    void SetPath(SplinePath* path);
     /// Speed of travel along the path (units/s; 0 stops).
-    void SetPathSpeed(float speed) { _pathSpeed = speed; }
-    float pathSpeed() const { return _pathSpeed; }
+    void SetPathSpeed(float speed);
+    float pathSpeed() const;
     /// The path follower's enabled flag.
-    void EnablePathFollower(bool enable) { _pathFollowerEnabled = enable; }
-    bool pathFollowerEnabled() const { return _pathFollowerEnabled; }
+    void EnablePathFollower(bool enable);
+    bool pathFollowerEnabled() const;
     void ChangeControls(ControlType type);
     void SetBossArea(BossArea* area);
-    /// Fraction 0..1 of the path reached.
-    float GetPathPercent() const { return _pathPercent; }
+    /// Fraction 0..1 of the path reached; 1 without a follower.
+    float GetPathPercent() const;
 
 private:
     ControlType _controlType = ControlType::Slide;
-    float _pathSpeed = 0.0f;
-    float _pathPercent = 0.0f;
-    bool _pathFollowerEnabled = true;
     Ref<BossArea> _bossArea;
 };

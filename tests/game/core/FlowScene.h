@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/data/Resources.h"
+#include "engine/path/PathFollower.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/EnabledEnemiesDataSO.h"
 #include "game/core/GameCore.h"
@@ -60,6 +61,7 @@ protected:
         playerManager = pmObject->AddComponent<PlayerManager>();
         GameObject* pcObject = GameObject::Create("PlayerController", pmObject->transform());
         player = pcObject->AddComponent<PlayerController>();
+        player->_pathFollower = pcObject->AddComponent<PathFollower>();
         player->joystick = GameObject::Create("Joystick", pcObject->transform());
         playerManager->PlayerController = player;
 
