@@ -37,10 +37,10 @@ TEST_F(PlayerManagerTest, ResetRemovesTheFigureAndHidesTheJoystick) {
     StepFrames(1);
     playerManager->EnablePlayerJoystic(true);
     ASSERT_TRUE(player->character);
-    EXPECT_TRUE(player->joystick->activeSelf());
+    EXPECT_TRUE(player->joystick->gameObject()->activeSelf());
     playerManager->ResetPlayerController();
     StepFrames(1);
     EXPECT_FALSE(player->character);
-    EXPECT_FALSE(player->joystick->activeSelf());
+    EXPECT_FALSE(player->joystick->gameObject()->activeSelf());
     EXPECT_TRUE(input->EnableInputs);  // the joystick's switch-off turns touch input on
 }
