@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.h"
 
 class AnimatorController;
+enum class AnimatorParameterType;
 class Transform;
 
 /// Plays an AnimatorController on the bone hierarchy below its object: the
@@ -47,9 +48,11 @@ public:
 
     // ---- states ----
     /// Switches at once, without a cross-fade, to the state of that name on
-    /// the first layer that has it (or on the given layer), from the start.
-    /// False, with a log line, when no layer has such a state.
-    bool Play(const std::string& stateName, int layer = -1);
+    /// the first layer that has it (or on the given layer, -1: the first),
+    /// at normalizedTime (in clip lengths). With normalizedTime < 0 a state
+    /// that is already playing goes on where it is, another one starts from
+    /// its beginning. False, with a log line, when no such state exists.
+    bool Play(const std::string& stateName, int layer = -1, float normalizedTime = -1.0f);
     /// True when some layer has a state of that name.
     bool HasState(const std::string& stateName) const;
     int layerCount() const;
@@ -76,4 +79,8 @@ private:
     std::unique_ptr<Runtime> _rt;
 
     void EnsureBound();
+    /// Index of the parameter of that name and type, or -1 (logged once per name).
+    int FindTyped(const std::string& name, AnimatorParameterType type);
+    /// Calls function on this object's enabled components that have it, then OnClipEvent.
+    void SendEvent(const std::string& function);
 };

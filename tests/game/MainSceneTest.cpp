@@ -50,7 +50,7 @@ TEST_F(MainSceneTest, BootsToTheStartScreenWithLevelOneLoaded) {
     EXPECT_EQ(figure->name(), "Archer");
     EXPECT_EQ(figure->parent(), controller->transform());
     EXPECT_EQ(figure->localPosition(), Vector3::zero());
-    EXPECT_NE(figure->Find("Bow"), nullptr);
+    EXPECT_NE(figure->Find("Hips/Torso/ArmL/ForearmL/Bow"), nullptr);
     // The effect pool was built from the table.
     EXPECT_TRUE(VFXManager::PlayVFX(VFXType::Blast_Money, Vector3(0, 1, 0)));
     EXPECT_TRUE(log->lines.empty()) << log->lines[0];
