@@ -265,20 +265,24 @@ void CharacterData::ClearModifiers() {
 void CharacterData::AddElementalEffect(std::unique_ptr<BaseElementalEffect> effect, Character* source) {
     if (!effect) return;
     effect->Applied(_character.Get(), source);
-    int replaced = -1;
-    for (size_t i = 0; i < _elementalEffects.size(); ++i) {
-        if (!effect->Equals(*_elementalEffects[i])) continue;
+    const BaseElementalEffect& added = *effect;
+    bool placed = false;
+    for (size_t i = 0; i < _elementalEffects.size();) {
+        if (_elementalEffects[i].get() == &added || !added.Equals(*_elementalEffects[i])) {
+            ++i;
+            continue;
+        }
         _elementalEffects[i]->Removed();
-        if (replaced < 0) {
+        if (!placed) {
             _elementalEffects[i] = std::move(effect);
-            replaced = static_cast<int>(i);
+            placed = true;
+            ++i;
         } else {
-            // One effect can sit in one place only; further equal entries go.
+            // The new effect sits in one place only; further equal entries go.
             _elementalEffects.erase(_elementalEffects.begin() + static_cast<long>(i));
-            --i;
         }
     }
-    if (replaced < 0) _elementalEffects.push_back(std::move(effect));
+    if (!placed) _elementalEffects.push_back(std::move(effect));
 }
 
 void CharacterData::Tick() {
