@@ -237,7 +237,12 @@ void PlayerController::MoveWithJoystick() {
     // box on, until the rear limit drags it along.
     const Vector3 q = transform()->InverseTransformPoint(_lastCharacterWorldPosition);
     const float z = Mathf::Clamp(q.z, -travel.bottomBound, travel.topBound);
-    figure->SetLocalPosition({Mathf::Clamp(q.x, -player.boundValue, player.boundValue), q.y, z});
+    // Dragged by the rear limit, the figure is carried in the box and keeps
+    // its sideways place; a rest point left behind would swing out of the
+    // box as the path bends.
+    const float x = z == -travel.bottomBound ? figure->localPosition().x : q.x;
+    figure->SetLocalPosition({Mathf::Clamp(x, -player.boundValue, player.boundValue), q.y, z});
+    _lastCharacterWorldPosition = figure->position();
     if (z == -travel.bottomBound) {
         c->SetMoveWeight(1.0f);
         c->SetState(CharacterState::Run, true, false);

@@ -182,6 +182,18 @@ TEST_F(SteeringTest, ReleasedFigureStaysInTheWorldUntilTheRearLimitDragsIt) {
     EXPECT_NEAR(figure()->transform()->position().z, controller->transform()->position().z - kBottom, 1e-3f);
 }
 
+TEST_F(SteeringTest, DraggedFigureKeepsItsPlaceAcrossABendingPath) {
+    path->SetControlPoints({{0, 0, 0}, {0, 0, 20}, {15, 0, 45}, {40, 0, 60}, {70, 0, 65}});
+    controller->SetPath(path);
+    controller->StartMove();
+    for (int i = 0; i < 5 * 60; ++i) {
+        StepFrames(1);
+        ASSERT_LT(std::fabs(offset().x), 0.01f) << "frame " << i;  // carried in the box, not swung out
+    }
+    EXPECT_FLOAT_EQ(offset().z, -kBottom);
+    EXPECT_GT(controller->transform()->position().x, 10.0f);  // the path did bend
+}
+
 TEST_F(SteeringTest, StickTurnsTheFigureTowardItsWorldDirection) {
     HoldStick(1, 0);
     StepSeconds(1);
