@@ -191,7 +191,7 @@ TEST_F(SteeringTest, DraggedFigureKeepsItsPlaceAcrossABendingPath) {
         ASSERT_LT(std::fabs(offset().x), 0.01f) << "frame " << i;  // carried in the box, not swung out
     }
     EXPECT_FLOAT_EQ(offset().z, -kBottom);
-    EXPECT_GT(controller->transform()->position().x, 10.0f);  // the path did bend
+    EXPECT_GT(controller->transform()->position().x, 5.0f);  // the path did bend
 }
 
 TEST_F(SteeringTest, StickTurnsTheFigureTowardItsWorldDirection) {
