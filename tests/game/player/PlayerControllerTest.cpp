@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Time.h"
+#include "engine/data/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/level/BossArea.h"
@@ -192,6 +195,39 @@ TEST_F(SteeringTest, DraggedFigureKeepsItsPlaceAcrossABendingPath) {
     }
     EXPECT_FLOAT_EQ(offset().z, -kBottom);
     EXPECT_GT(controller->transform()->position().x, 5.0f);  // the path did bend
+}
+
+/// The archer with the game's animator, so that its move weight can be read.
+class AnimatedSteeringTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        auto* anim = FigureTemplate()->AddComponent<Animator>();
+        anim->controller = Resources::LoadAsset<AnimatorController>("Data/Animation/ArcherController");
+        FigureTemplate()->GetComponent<PlayerCharacter>()->_animator = anim;
+        BuildAndSpawn();
+        controller->ControlEnabled = true;
+        controller->ChangeControls(ControlType::Joystick);
+    }
+    float MoveWeight() const { return figure()->animator()->GetFloat("MoveWeight"); }
+};
+
+TEST_F(AnimatedSteeringTest, ReleaseSetsTheMoveWeightOnceThenOnlyTheRearLimitDoes) {
+    HoldStick(0.6f, 0.0f);
+    StepFrames(3);
+    EXPECT_NEAR(MoveWeight(), 0.36f, 1e-4f);
+    HoldStick(0.1f, 0.0f);  // below the threshold: resting, and the standing archer idles
+    StepFrames(1);
+    EXPECT_EQ(MoveWeight(), 0.0f);
+    EXPECT_EQ(figure()->state, CharacterState::Idle);
+    EXPECT_FLOAT_EQ(controller->pathSpeed(), kMoveSpeed);
+    figure()->animator()->SetFloat("MoveWeight", 0.5f);
+    HoldStick(0.15f, 0.0f);
+    StepFrames(5);  // resting inside the box: left alone
+    EXPECT_FLOAT_EQ(MoveWeight(), 0.5f);
+    StepSeconds(1);  // dragged at the rear limit: a full run
+    EXPECT_FLOAT_EQ(offset().z, -kBottom);
+    EXPECT_FLOAT_EQ(MoveWeight(), 1.0f);
 }
 
 TEST_F(SteeringTest, StickTurnsTheFigureTowardItsWorldDirection) {
