@@ -2,29 +2,80 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// One line on standard error, and the exit status for bad arguments.
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 2;
+}
+
+// A whole number written in decimal digits only; empty text on success,
+// else why it is not one.
+template <class T>
+std::string ReadWholeNumber(const std::string& option, const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (!text.empty() && text[0] == '+') ++first;
+    bool digits = first != last;
+    for (const char* c = first; c != last; ++c)
+        if (*c < '0' || *c > '9') digits = false;
+    if (!digits) return option + ": '" + text + "' is not a whole number";
+    auto [end, ec] = std::from_chars(first, last, out);
+    if (ec == std::errc::result_out_of_range || end != last)
+        return option + ": '" + text + "' is too large (at most " + std::to_string(std::numeric_limits<T>::max()) + ")";
+    return {};
+}
+
+}  // namespace
+
 int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Fletchway: an archer runner"};
+    std::string frames, seed, every;
     cli.add_flag("--headless", out.headless, "Run without a window, at a fixed frame time of 1/60 s");
-    cli.add_option("--frames", out.frames, "Stop after this many frames (0: run until the game quits)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", out.seed, "Seed of the random generator");
+    cli.add_option("--frames", frames, "Stop after this many frames (0: run until the game quits)")->type_name("N");
+    cli.add_option("--seed", seed, "Seed of the random generator: a whole number from 0 to 18446744073709551615")
+        ->type_name("S");
     cli.add_option("--data-dir", out.dataDir, "Persistent data directory (default: the user's data dir)");
     cli.add_option("--log", out.logFile, "Also write the debug log to this file");
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the build was made from)");
     cli.add_flag("--check-assets", out.checkAssets,
                  "Load every template and data asset, print each problem, exit 1 if there are any");
     cli.add_option("--capture", out.captureDir, "Headless: write rendered frames as PNG files into this directory");
-    cli.add_option("--every", out.captureEvery, "Headless capture: write every K-th frame (default 1)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--every", every, "Headless capture: write every K-th frame (default 1)")->type_name("K");
     cli.add_flag("--demo", out.demo, "Show the renderer's demo scene instead of the game");
     cli.add_flag("--vfx-gallery", out.vfxGallery,
                  "Debug: show the pooled effects in a grid, replaying them, instead of the game");
     cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
+    // Unknown arguments are collected and refused below, in our own words.
+    cli.allow_extras();
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);  // --help: the usage on standard output, status 0
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        return Refuse(e.what());
     }
+    if (!cli.remaining().empty()) {
+        const std::string extra = cli.remaining().front();
+        return Refuse(extra.size() > 1 && extra[0] == '-' ? "unknown option '" + extra + "'"
+                                                          : "unexpected argument '" + extra + "'");
+    }
+
+    std::string problem;
+    if (cli.count("--frames")) problem = ReadWholeNumber("--frames", frames, out.frames);
+    if (problem.empty() && cli.count("--seed")) problem = ReadWholeNumber("--seed", seed, out.seed);
+    if (problem.empty() && cli.count("--every")) {
+        problem = ReadWholeNumber("--every", every, out.captureEvery);
+        if (problem.empty() && out.captureEvery < 1) problem = "--every must be at least 1";
+        if (problem.empty() && out.captureDir.empty()) problem = "--every needs --capture DIR";
+    }
+    if (problem.empty() && cli.count("--vfx-filter") && !out.vfxGallery) problem = "--vfx-filter needs --vfx-gallery";
+    if (!problem.empty()) return Refuse(problem);
     out.seedGiven = cli.count("--seed") > 0;
     return -1;
 }

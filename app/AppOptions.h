@@ -7,6 +7,7 @@ struct AppOptions {
     bool headless = false;
     /// Frames to run; 0 runs until the game quits (or the window closes).
     int frames = 0;
+    /// Seed of the random generator: a whole number from 0 to 2^64 - 1.
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
@@ -15,7 +16,8 @@ struct AppOptions {
     std::string assetsDir;
     /// Check every template and data asset, print the problems, and stop.
     bool checkAssets = false;
-    /// Headless frame capture: PNGs of every captureEvery-th frame into captureDir.
+    /// Headless frame capture: PNGs of every captureEvery-th frame into
+    /// captureDir (--every needs --capture, and is at least 1).
     std::string captureDir;
     int captureEvery = 1;
     /// Show the renderer's demo scene instead of booting the main scene.
@@ -27,5 +29,7 @@ struct AppOptions {
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,
-/// 2 for bad arguments, with the message already printed), or -1 to run.
+/// 2 for bad arguments, with one line saying why already printed on
+/// standard error: "--frames: 'abc' is not a whole number", "--every must
+/// be at least 1", "unknown option '--x'"), or -1 to run.
 int ParseAppOptions(int argc, char** argv, AppOptions& out);

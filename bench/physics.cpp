@@ -177,7 +177,7 @@ struct RawWorld {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     const int n = static_cast<int>(state.range(0));
     OurWorld ours(n);
     RawWorld raw(n);
@@ -207,7 +207,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_OverlapSphere1000(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Scene scene(Scene::Kind::Live);
     Random::InitState(7);
     const int n = 1000;

@@ -35,7 +35,7 @@ public:
 // One frame over n objects each carrying a B; reported per object.
 template <class B>
 void FrameOver(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Scene scene;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) scene.CreateGameObject("o")->AddComponent<B>();
@@ -52,7 +52,7 @@ void BM_FrameNoHooks(benchmark::State& state) { FrameOver<NoHooks>(state); }
 BENCHMARK(BM_FrameNoHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ResumeSequences(benchmark::State& state) {
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Scene scene;
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {

@@ -1,11 +1,31 @@
-# fw_add_library(name DIR dir): a static library of every .cpp below dir.
+# fw_include_root(out name folder...): the layering rule, checked by the
+# compiler. Our includes name their top folder ("engine/scene/Scene.h"); a
+# library is compiled against a folder under the build that links to only
+# the top folders it may use (game: engine and game), never against the
+# source tree itself, so an include of another layer is not found. Sets out
+# to that folder.
+function(fw_include_root out name)
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${name}")
+  file(MAKE_DIRECTORY "${root}")
+  foreach(folder ${ARGN})
+    if(NOT IS_SYMLINK "${root}/${folder}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# fw_add_library(name DIR dir SEES folder...): a static library of every
+# .cpp below dir that may include the headers of the top folders it sees
+# (and, through its PUBLIC links, those its dependencies see).
 # Sources are globbed so that adding a file needs no edit here.
 function(fw_add_library name)
-  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "SEES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${ARG_DIR}/*.cpp")
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${ARG_DIR}/*.h")
   add_library(${name} STATIC ${sources} ${headers})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  fw_include_root(root ${name} ${ARG_SEES})
+  target_include_directories(${name} PUBLIC "${root}")
 endfunction()
 
 # Components, data assets and other reflected types register themselves from

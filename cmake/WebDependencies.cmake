@@ -20,7 +20,7 @@ fw_web_header_library(glm::glm "${FW_WEB_INCLUDE_DIR}")
 fw_web_header_library(nlohmann_json::nlohmann_json "${FW_WEB_INCLUDE_DIR}")
 fw_web_header_library(CLI11::CLI11 "${FW_WEB_INCLUDE_DIR}")
 
-# Bullet: headers only for now (its own folder holds nothing but Bullet).
+# Bullet: its headers (its own folder holds nothing but Bullet).
 if(NOT EXISTS /usr/include/bullet/btBulletDynamicsCommon.h)
   message(FATAL_ERROR "Bullet headers missing: run scripts/setup.sh")
 endif()

@@ -54,9 +54,9 @@ void SocialAnalytics::Emit(std::string call, AnalyticsFields fields) {
     Deliver(_sink, "social", std::move(call), std::move(fields));
 }
 
-void SocialAnalytics::Init(InitCallback onInitComplete, HideCallback onHideUnity) {
-    Emit("init", {{"hasInitCallback", bool(onInitComplete)}, {"hasHideCallback", bool(onHideUnity)}});
-    _onHide = std::move(onHideUnity);
+void SocialAnalytics::Init(InitCallback onInitComplete, HideCallback onHideGame) {
+    Emit("init", {{"hasInitCallback", bool(onInitComplete)}, {"hasHideCallback", bool(onHideGame)}});
+    _onHideGame = std::move(onHideGame);
     _initialized = !_initWillFail;
     if (onInitComplete) onInitComplete();
 }
@@ -72,7 +72,7 @@ void SocialAnalytics::LogAppEvent(const std::string& name, std::optional<float> 
 }
 
 void SocialAnalytics::NotifyGameShown(bool isGameShown) {
-    if (_onHide) _onHide(isGameShown);
+    if (_onHideGame) _onHideGame(isGameShown);
 }
 
 // ---- standard events ----
@@ -125,6 +125,6 @@ void Analytics::ResetState() {
     TheProgression()._initialized = false;
     TheSocial()._initialized = false;
     TheSocial()._initWillFail = false;
-    TheSocial()._onHide = nullptr;
+    TheSocial()._onHideGame = nullptr;
     TheStandard()._started = false;
 }

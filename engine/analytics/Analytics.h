@@ -41,7 +41,7 @@ public:
     bool IsInitialized() const { return _initialized; }
     /// Starts the service; the init callback runs when it is done (on the
     /// main thread, before Init returns here).
-    void Init(InitCallback onInitComplete, HideCallback onHideUnity);
+    void Init(InitCallback onInitComplete, HideCallback onHideGame);
     void ActivateApp();
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum = std::nullopt,
                      const AnalyticsFields& parameters = {});
@@ -57,7 +57,7 @@ private:
     void Emit(std::string call, AnalyticsFields fields);
     bool _initialized = false;
     bool _initWillFail = false;
-    HideCallback _onHide;
+    HideCallback _onHideGame;
     std::shared_ptr<AnalyticsSink> _sink;
 };
 

@@ -48,6 +48,8 @@ struct Animator::Runtime {
         float fade = 1.0f;  // 0..1 of the cross-fade
         float fadeDuration = 0.0f;
         std::vector<int> transitionFrom, transitionTo;  // state indices (-1: any)
+        std::vector<std::vector<int>> conditionParameters;  // per transition, per condition (-1: none)
+        std::vector<int> blendParameters;                   // per state (-1: none)
     };
 
     std::shared_ptr<AnimatorController> controller;  // the one bound
@@ -116,6 +118,14 @@ void Animator::Rebind() {
         for (const AnimatorTransition& tr : layer.transitions) {
             lr.transitionFrom.push_back(tr.from.empty() ? -1 : layer.FindState(tr.from));
             lr.transitionTo.push_back(layer.FindState(tr.to));
+            std::vector<int> params;
+            for (const AnimatorCondition& cond : tr.conditions) params.push_back(c->FindParameter(cond.parameter));
+            lr.conditionParameters.push_back(std::move(params));
+        }
+        for (const AnimatorState& s : layer.states) {
+            int p = s.blendParameter.empty() ? -1 : c->FindParameter(s.blendParameter);
+            if (p >= 0 && c->parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Float) p = -1;
+            lr.blendParameters.push_back(p);
         }
         rt.layers.push_back(std::move(lr));
         for (const AnimatorState& s : layer.states) {
@@ -276,10 +286,9 @@ bool Animator::IsInTransition(int layer) const {
 
 namespace {
 
-/// The weight of a state's blend clip (0 without one).
-float BlendWeight(const AnimatorState& s, const AnimatorController& c, const std::vector<float>& floats) {
+/// The weight of a state's blend clip (0 without one); p is its blend parameter.
+float BlendWeight(const AnimatorState& s, int p, const std::vector<float>& floats) {
     if (!s.blendClip || !s.clip) return s.blendClip ? 1.0f : 0.0f;
-    int p = c.FindParameter(s.blendParameter);
     return p < 0 ? 0.0f : std::clamp(floats[static_cast<size_t>(p)], 0.0f, 1.0f);
 }
 
@@ -330,14 +339,15 @@ void Animator::Advance(float seconds) {
         const AnimatorLayer& layer = c->layers[l];
         if (lr.state < 0) continue;
         const AnimatorState& s = layer.states[static_cast<size_t>(lr.state)];
-        const float w = BlendWeight(s, *c, rt.floats);
+        const float w = BlendWeight(s, lr.blendParameters[static_cast<size_t>(lr.state)], rt.floats);
         const float before = lr.time;
         lr.time += dt * s.speed / PassSeconds(s, w);
         const bool fresh = lr.fresh;
         lr.fresh = false;
         if (lr.previous >= 0) {
             const AnimatorState& p = layer.states[static_cast<size_t>(lr.previous)];
-            lr.previousTime += dt * p.speed / PassSeconds(p, BlendWeight(p, *c, rt.floats));
+            const float pw = BlendWeight(p, lr.blendParameters[static_cast<size_t>(lr.previous)], rt.floats);
+            lr.previousTime += dt * p.speed / PassSeconds(p, pw);
             lr.fade = lr.fadeDuration > 0.0f ? lr.fade + dt / lr.fadeDuration : 1.0f;
             if (lr.fade >= 1.0f) {
                 lr.fade = 1.0f;
@@ -372,8 +382,10 @@ void Animator::Advance(float seconds) {
             if (from >= 0 ? from != lr.state : !tr.from.empty()) continue;
             if (tr.hasExitTime && lr.time < tr.exitTime) continue;
             bool holds = true;
-            for (const AnimatorCondition& cond : tr.conditions) {
-                const int p = c->FindParameter(cond.parameter);
+            const std::vector<int>& params = lr.conditionParameters[t];
+            for (size_t k = 0; k < tr.conditions.size(); ++k) {
+                const AnimatorCondition& cond = tr.conditions[k];
+                const int p = params[k];
                 if (p < 0) {
                     holds = false;
                     break;
@@ -388,10 +400,10 @@ void Animator::Advance(float seconds) {
                 if (!holds) break;
             }
             if (!holds) continue;
-            for (const AnimatorCondition& cond : tr.conditions) {
-                const int p = c->FindParameter(cond.parameter);
+            for (size_t k = 0; k < tr.conditions.size(); ++k) {
+                const int p = params[k];
                 if (c->parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger &&
-                    cond.mode == AnimatorConditionMode::If)
+                    tr.conditions[k].mode == AnimatorConditionMode::If)
                     rt.usedTriggers.push_back(p);
             }
             if (from < 0 && to == lr.state && !tr.canTransitionToSelf) continue;
@@ -417,9 +429,9 @@ void Animator::Advance(float seconds) {
     }
     // A state's pose over the pose below: has = 1 where its clip keys a bone,
     // 2 where its blend clip does, 3 where both do.
-    auto sample = [&](const AnimatorState& s, float time, Runtime::Pose& out) {
+    auto sample = [&](const AnimatorState& s, int blendParameter, float time, Runtime::Pose& out) {
         std::fill(out.has.begin(), out.has.end(), 0);
-        const float w = BlendWeight(s, *c, rt.floats);
+        const float w = BlendWeight(s, blendParameter, rt.floats);
         const AnimationClip* clips[2] = {s.clip.Get(), s.blendClip.Get()};
         for (int k = 0; k < 2; ++k) {
             const AnimationClip* clip = clips[k];
@@ -465,9 +477,13 @@ void Animator::Advance(float seconds) {
         const AnimatorLayer& layer = c->layers[l];
         if (lr.state < 0) continue;
         const float weight = l == 0 ? 1.0f : std::clamp(layer.weight, 0.0f, 1.0f);
-        sample(layer.states[static_cast<size_t>(lr.state)], lr.time, rt.current);
+        const size_t si = static_cast<size_t>(lr.state);
+        sample(layer.states[si], lr.blendParameters[si], lr.time, rt.current);
         const bool fading = lr.previous >= 0;
-        if (fading) sample(layer.states[static_cast<size_t>(lr.previous)], lr.previousTime, rt.previous);
+        if (fading) {
+            const size_t pi = static_cast<size_t>(lr.previous);
+            sample(layer.states[pi], lr.blendParameters[pi], lr.previousTime, rt.previous);
+        }
         for (size_t b = 0; b < n; ++b) {
             const bool cur = rt.current.has[b], prev = fading && rt.previous.has[b];
             if (!cur && !prev) continue;

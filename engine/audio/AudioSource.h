@@ -3,8 +3,8 @@
 
 class AudioClip;
 
-/// A sound emitter on an object. Only what the game's switches touch so far:
-/// the clip, its volume and the mute flag.
+/// A sound emitter on an object: the clip, its volume and the mute flag
+/// (what the game's switches touch).
 class AudioSource : public Behaviour {
 public:
     const AudioClip* clip = nullptr;

@@ -21,7 +21,7 @@ private:
 
 struct LogState {
     std::vector<std::shared_ptr<LogSink>> sinks;
-    bool stdoutEnabled = true;
+    bool consoleEnabled = true;
 };
 
 LogState& State() {
@@ -37,9 +37,9 @@ bool MemoryLogSink::Contains(std::string_view text) const {
 
 void Debug::Log(std::string_view message) {
     LogState& s = State();
-    if (s.stdoutEnabled) {
-        std::fwrite(message.data(), 1, message.size(), stdout);
-        std::fputc('\n', stdout);
+    if (s.consoleEnabled) {
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        std::fputc('\n', stderr);
     }
     // A sink may log in turn; iterate over a copy.
     auto sinks = s.sinks;
@@ -53,7 +53,7 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
-void Debug::SetStdoutEnabled(bool enabled) { State().stdoutEnabled = enabled; }
+void Debug::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
 bool Debug::AddFileSink(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");

@@ -30,13 +30,14 @@ struct Debug {
         Log(Format(format, args...));
     }
 
-    /// Sinks receive lines in the order they were added. The stdout sink is
-    /// on by default and can be switched off (tests do).
+    /// Sinks receive lines in the order they were added. The console (the
+    /// standard error stream: the log is diagnostics, not the program's
+    /// output) is on by default and can be switched off (tests do).
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
-    static void SetStdoutEnabled(bool enabled);
+    static void SetConsoleEnabled(bool enabled);
     /// Appends every line to the file; false when it cannot be opened.
     static bool AddFileSink(const std::string& path);
-    /// Removes all added sinks (the stdout switch is kept).
+    /// Removes all added sinks (the console switch is kept).
     static void ClearSinks();
 };

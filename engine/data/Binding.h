@@ -37,11 +37,23 @@ struct Binding {
 
 /// A list of authored calls (button click handlers, end-of-path events,
 /// slider and toggle handlers), invoked in order. A binding whose target is
-/// gone is skipped; one whose method or component cannot be found logs a
-/// line and is skipped.
+/// gone is skipped and dropped from the list; one whose method or component
+/// cannot be found logs a line and is skipped.
+///
+/// During an Invoke a called method may change the list or destroy it: a
+/// binding added meanwhile is called by the next Invoke, not this one; one
+/// removed is not called after its removal (also not by Invokes still
+/// running); a nested Invoke calls the bindings present when it starts; once
+/// the list is destroyed, cleared or assigned, the running Invokes stop.
+/// Invoking allocates nothing (a string constant longer than the short
+/// string buffer is copied once per call, so that the called method keeps a
+/// valid argument even when it changes the list).
 class BindingList {
 public:
-    std::vector<Binding> bindings;
+    BindingList() = default;
+    BindingList(const BindingList& other) : _bindings(other._bindings) {}
+    BindingList& operator=(const BindingList& other);
+    ~BindingList();
 
     /// Calls every binding with its own constant argument (or none).
     void Invoke() const;
@@ -52,7 +64,29 @@ public:
     void Invoke(bool value) const { InvokeWith(BindingArgument::Of(value)); }
     void Invoke(const std::string& value) const { InvokeWith(BindingArgument::Of(value)); }
     void InvokeWith(const BindingArgument& value) const;
-    bool empty() const { return bindings.empty(); }
-    size_t size() const { return bindings.size(); }
-    void Add(Binding b) { bindings.push_back(std::move(b)); }
+
+    bool empty() const { return _bindings.empty(); }
+    size_t size() const { return _bindings.size(); }
+    const Binding& operator[](size_t index) const { return _bindings[index]; }
+    Binding& operator[](size_t index) { return _bindings[index]; }
+    std::vector<Binding>::const_iterator begin() const { return _bindings.begin(); }
+    std::vector<Binding>::const_iterator end() const { return _bindings.end(); }
+
+    void Add(Binding b) { _bindings.push_back(std::move(b)); }
+    void RemoveAt(size_t index) const;
+    void Clear();
+
+private:
+    // One running Invoke, on its caller's stack; nested ones link outward.
+    struct Invocation {
+        Invocation* outer = nullptr;
+        size_t next = 0;  // index of the next binding to call
+        size_t end = 0;   // bindings at and after this index were added meanwhile
+        bool gone = false;
+    };
+    void StopInvokes() const;
+
+    // mutable: a const Invoke drops bindings whose target is gone
+    mutable std::vector<Binding> _bindings;
+    mutable Invocation* _invokes = nullptr;  // innermost running Invoke
 };

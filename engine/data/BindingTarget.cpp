@@ -32,8 +32,12 @@ bool ResolveBinding(std::string_view method, GameObject* go, BindingTarget& out,
 
 BindingArgument ConvertArgument(const BindingArgument& given, BindingArgument::Kind wanted) {
     using K = BindingArgument::Kind;
-    BindingArgument a = given;
+    BindingArgument a;
     a.kind = wanted;
+    a.boolValue = given.boolValue;
+    a.intValue = given.intValue;
+    a.floatValue = given.floatValue;
+    if (wanted == K::String) a.stringValue = given.stringValue;
     if (given.kind == K::Int && wanted == K::Float) a.floatValue = static_cast<float>(given.intValue);
     if (given.kind == K::Float && wanted == K::Int) a.intValue = static_cast<int>(given.floatValue);  // toward zero
     if (given.kind == K::Bool && wanted == K::Int) a.intValue = given.boolValue ? 1 : 0;

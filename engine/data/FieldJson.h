@@ -17,6 +17,7 @@ using Json = nlohmann::ordered_json;
 struct LoadContext {
     std::string file;  // "Levels/Level_1.json"
     bool localIds = false;
+    int depth = 0;  // objects of this file being built, from the root (1) down
     std::unordered_map<std::string, Object*> ids;
 
     struct PendingRef {

@@ -35,10 +35,11 @@ void VisitRefs(const FieldType& t, void* value, F& fix) {
                     if (f.address) VisitRefs(*f.type, f.address(value), fix);
                 });
             break;
-        case FieldKind::Bindings:
-            for (Binding& b : static_cast<BindingList*>(value)->bindings)
-                VisitRefs(*FieldTypeOf<Ref<GameObject>>(), &b.target, fix);
+        case FieldKind::Bindings: {
+            auto& list = *static_cast<BindingList*>(value);
+            for (size_t i = 0; i < list.size(); ++i) VisitRefs(*FieldTypeOf<Ref<GameObject>>(), &list[i].target, fix);
             break;
+        }
         default: break;
     }
 }

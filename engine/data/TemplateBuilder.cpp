@@ -1,10 +1,44 @@
 #include "engine/data/TemplateBuilder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/data/ObjectCopy.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
 
 namespace {
+
+// Objects being built right now, over every file being loaded (a template
+// copy loads its template in the middle of the file that names it). Bounds
+// the recursion when templates nest in each other deeply.
+int g_buildDepth = 0;
+constexpr int kMaxBuildDepth = 4 * kMaxTemplateDepth;
+
+struct DepthScope {
+    LoadContext& ctx;
+    explicit DepthScope(LoadContext& c) : ctx(c) {
+        ++ctx.depth;
+        ++g_buildDepth;
+    }
+    ~DepthScope() {
+        --ctx.depth;
+        --g_buildDepth;
+    }
+};
+
+// Levels of the tree under root, root included.
+int TreeHeight(const Transform* root) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> stack{{root, 1}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* child : t->children()) stack.push_back({child, level + 1});
+    }
+    return height;
+}
 
 const TypeInfo& GameObjectType() { return *TypeRegistry::GameObjectType(); }
 const TypeInfo& TransformType() { return TypeOf<Transform>(); }
@@ -131,6 +165,17 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
         ctx.Report(path, Format("expected an object, got {0}", JsonDescribe(j)));
         return nullptr;
     }
+    if (ctx.depth >= kMaxTemplateDepth) {
+        ctx.Report(path, Format("objects nest deeper than {0} levels here; this one and what it holds are left out",
+                                kMaxTemplateDepth));
+        return nullptr;
+    }
+    if (g_buildDepth >= kMaxBuildDepth) {
+        ctx.Report(path, Format("templates nest in each other deeper than {0} objects here; this one is left out",
+                                kMaxBuildDepth));
+        return nullptr;
+    }
+    DepthScope scope(ctx);
     GameObject* go = nullptr;
     if (auto it = j.find("template"); it != j.end()) {
         std::string p = JsonKey(path, "template");
@@ -140,6 +185,12 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
         }
         GameObject* source = Resources::LoadNested(it->get<std::string>(), ctx, p);
         if (!source) return nullptr;
+        if (int height = TreeHeight(source->transform()); ctx.depth + height - 1 > kMaxTemplateDepth) {
+            ctx.Report(p, Format("template '{0}' is {1} levels deep; here its objects would nest deeper than {2} "
+                                 "levels, so it is left out",
+                                 it->get<std::string>(), height, kMaxTemplateDepth));
+            return nullptr;
+        }
         CopyMap map;
         go = CopyTree(source, scene, parent, map);
         RemapReferences(map);

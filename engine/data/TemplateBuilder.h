@@ -14,9 +14,16 @@
 // the copy's root (name, placement, active, extra components and children),
 // and "override" sets fields of the copy's components: the key is a
 // component type, optionally after a child path of the copy.
+//
+// Objects nest at most kMaxTemplateDepth levels (the root is level 1, a
+// copied template counts with its own levels): a deeper object is left out
+// with one problem line, and so is a template copy that would reach deeper.
 #include "engine/data/FieldJson.h"
 
 class Scene;
+
+/// How deep objects of a template may nest.
+inline constexpr int kMaxTemplateDepth = 256;
 
 /// Builds j (and its subtree) in scene under parent. Null when j cannot
 /// make an object (reported).

@@ -417,7 +417,7 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
     }
     BodyProxy* a = rbA->_proxy.get();
     if (!a) {
-        jp->dirty = true;  // its body is switched off for now
+        jp->dirty = true;  // waits until its own body is in the world
         return;
     }
     BodyProxy* b = nullptr;

@@ -43,7 +43,7 @@ CoroutineHandle Behaviour::StartCoroutine(Coroutine coroutine) {
     GameObject* go = gameObject();
     Scene* scene = go ? go->scene() : nullptr;
     if (!scene || !scene->IsLive() || !go->activeInHierarchy() || go->_tearingDown) {
-        Debug::Log(Format("Coroutine couldn't be started because the the game object '{0}' is inactive!",
+        Debug::Log(Format("Coroutine couldn't be started because the game object '{0}' is inactive!",
                           go ? go->name : std::string()));
         return {};
     }

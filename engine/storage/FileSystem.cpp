@@ -114,6 +114,18 @@ bool FileSystem::Move(const std::string& from, const std::string& to) {
 
 bool FileSystem::Delete(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+std::optional<std::string> FileSystem::MoveAside(const std::string& path, const std::string& suffix, int keep) {
+    if (keep < 1) keep = 1;
+    std::string target;
+    for (int i = 0; i < keep; ++i) {
+        target = i == 0 ? path + suffix : path + suffix + "." + std::to_string(i);
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 && errno == ENOENT) break;  // a free name
+    }
+    if (!Move(path, target)) return std::nullopt;
+    return target;
+}
+
 std::string FileSystem::DirectoryOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return {};

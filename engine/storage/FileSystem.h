@@ -21,6 +21,12 @@ struct FileSystem {
     /// Renames from to to (replacing to); false on failure.
     static bool Move(const std::string& from, const std::string& to);
     static bool Delete(const std::string& path);
+    /// Sets path aside for inspection under the first free name of path +
+    /// suffix, path + suffix + ".1", ... path + suffix + "." + (keep - 1), so
+    /// that earlier files set aside are kept; when all keep names are taken
+    /// the last one is replaced. The name used, or nothing on failure (path
+    /// is then untouched).
+    static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix, int keep);
     /// Directory part of path ("" when it has none).
     static std::string DirectoryOf(const std::string& path);
 

@@ -64,11 +64,12 @@ void GameData::LoadUserData() {
     std::optional<UserData> stored = Quensa::GetUserData<UserData>(key, &status);
 
     if (status == SettingsUtils::LoadStatus::Corrupt) {
-        // Keep the broken file for inspection instead of overwriting it.
-        const std::string aside = path + ".bad";
-        if (FileSystem::Move(path, aside))
+        // Keep the broken file for inspection instead of overwriting it:
+        // USER_DATA.json.bad, then .bad.1 and on, the earliest ones kept.
+        constexpr int kKeptBrokenFiles = 10;
+        if (std::optional<std::string> aside = FileSystem::MoveAside(path, ".bad", kKeptBrokenFiles))
             Debug::Log(Format("GameData: {0} could not be parsed; moved it to {1} and started from defaults", path,
-                              aside));
+                              *aside));
         else
             Debug::Log(Format("GameData: {0} could not be parsed and could not be moved aside; it will be replaced",
                               path));

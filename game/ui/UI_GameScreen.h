@@ -3,8 +3,7 @@
 
 #include "engine/scene/Behaviour.h"
 
-/// Level number and progress bar. The widgets come with the UI layer;
-/// until then the values they would show are kept here.
+/// Level number and progress bar: keeps the values the screen shows.
 class UI_GameScreen : public Behaviour {
 public:
     void SetLevelNumber(int number);

@@ -3,8 +3,7 @@
 
 #include "engine/scene/Behaviour.h"
 
-/// The money counter. Its text widget comes with the UI layer; until then
-/// the counter's text is kept here.
+/// The money counter: keeps the text the counter shows.
 class UI_MoneyScreen : public Behaviour {
 public:
     void Start() override { UpdateMoneyBar(); }

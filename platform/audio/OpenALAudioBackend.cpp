@@ -2,18 +2,58 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 
 namespace {
+
 constexpr int kSources = 24;  // simultaneous one-shots; the oldest is cut when all are busy
+
+// While a device is looked for, OpenAL Soft and the sound libraries under it
+// (ALSA) print their own lines on standard error: a screenful on a machine
+// without sound. This sends standard error to /dev/null for that time; our
+// own log line then says whether sound is on. ALSOFT_LOGLEVEL set by the
+// user asks for those lines, and keeps them.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        std::fflush(stderr);
+        int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (devNull < 0) return;
+        _saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (_saved >= 0) ::dup2(devNull, STDERR_FILENO);
+        ::close(devNull);
+    }
+    ~QuietStandardError() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+ALCdevice* OpenDefaultDevice() {
+    QuietStandardError quiet;
+    return alcOpenDevice(nullptr);
 }
 
+}  // namespace
+
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = OpenDefaultDevice();
     if (!device) {
         Debug::Log("No sound device; sounds are not played");
         return nullptr;

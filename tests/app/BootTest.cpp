@@ -30,6 +30,51 @@ TEST_F(BootTest, AssetsOptionsParse) {
     EXPECT_TRUE(o.checkAssets);
 }
 
+TEST_F(BootTest, BadArgumentsStopWithOneLineAndStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // the one line on standard error
+    };
+    const Case cases[] = {
+        {{"--frames", "abc"}, "--frames: 'abc' is not a whole number"},
+        {{"--frames", "-5"}, "--frames: '-5' is not a whole number"},
+        {{"--frames=2.5"}, "--frames: '2.5' is not a whole number"},
+        {{"--frames", "99999999999"}, "--frames: '99999999999' is too large (at most 2147483647)"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a whole number"},
+        {{"--capture", "out", "--every", "0"}, "--every must be at least 1"},
+        {{"--every", "5"}, "--every needs --capture DIR"},
+        {{"--vfx-filter", "Fire"}, "--vfx-filter needs --vfx-gallery"},
+        {{"--headless", "--fast"}, "unknown option '--fast'"},
+        {{"frames"}, "unexpected argument 'frames'"},
+        {{"--frames"}, "--frames: 1 required N missing"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"fletchway"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        AppOptions o;
+        testing::internal::CaptureStderr();
+        int code = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), o);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << c.message;
+        EXPECT_EQ(err, std::string(c.message) + "\n");
+    }
+}
+
+TEST_F(BootTest, GoodNumbersParse) {
+    std::vector<std::string> args{"fletchway", "--frames", "0",     "--seed", "18446744073709551615",
+                                  "--capture", "out",     "--every", "+7"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    AppOptions o;
+    ASSERT_EQ(ParseAppOptions(static_cast<int>(argv.size()), argv.data(), o), -1);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.captureEvery, 7);
+}
+
 TEST_F(BootTest, MainSceneBootsIntoTheLiveScene) {
     Resources::SetAssetsDir(Dir("tests/app/assets"));
     ASSERT_TRUE(BootMainScene(*scene));
@@ -59,6 +104,16 @@ TEST_F(BootTest, AssetCheckExitCodes) {
     EXPECT_EQ(RunAssetCheck(), 0);
     Resources::SetAssetsDir(Dir("tests/engine/data/assets/bad"));
     EXPECT_EQ(RunAssetCheck(), 1);
+}
+
+TEST_F(BootTest, AssetCheckReportsAFolderWithoutTheMainScene) {
+    // every file of this folder is sound, but the game cannot start from it
+    Resources::SetAssetsDir(Dir("tests/engine/rendering/assets"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunAssetCheck(), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(0, out.find('\n')),
+              "scenes/Main.json: $: the main scene is missing: the game cannot start from this folder");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(HeadlessRunTest, BootsTheMainSceneAndWritesTheProgressFile) {
     EXPECT_EQ(options.dataDir, dir.path());
 
     auto log = std::make_shared<MemoryLogSink>();
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Debug::AddSink(log);
     Time::Reset();
     PersistentData::SetPath(options.dataDir);

@@ -12,7 +12,7 @@ Vector2 g_pointer;
 
 void SceneFixture::SetUp() {
     log = std::make_shared<MemoryLogSink>();
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Debug::AddSink(log);
     Random::InitState(12345);
     Time::fixedDeltaTime = 1.0f / 60.0f;

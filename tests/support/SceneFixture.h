@@ -7,7 +7,7 @@
 #include "engine/scene/Scene.h"
 
 /// A fresh live scene per test: fixed 1/60 s frames, seeded random, the
-/// debug log captured in memory (and kept off stdout), input reset.
+/// debug log captured in memory (and kept off the console), input reset.
 class SceneFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;

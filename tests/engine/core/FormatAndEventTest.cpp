@@ -70,7 +70,7 @@ TEST_F(EventTest, RemoveByOwnerAndMethodAndChangesDuringInvoke) {
 
 TEST(DebugLog, OneLinePerMessageToEverySink) {
     auto sink = std::make_shared<MemoryLogSink>();
-    Debug::SetStdoutEnabled(false);
+    Debug::SetConsoleEnabled(false);
     Debug::AddSink(sink);
     Debug::Log("ResetCamera()");
     Debug::LogFormat("LoadLevel() - Error! Level at {0} - Not found!", "Levels/Level_1");
@@ -78,6 +78,19 @@ TEST(DebugLog, OneLinePerMessageToEverySink) {
     Debug::Log("not captured");
     EXPECT_EQ(sink->lines,
               (std::vector<std::string>{"ResetCamera()", "LoadLevel() - Error! Level at Levels/Level_1 - Not found!"}));
+}
+
+TEST(DebugLog, TheConsoleIsStandardError) {
+    // The log is diagnostics: standard output stays for what a command prints.
+    Debug::SetConsoleEnabled(true);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Debug::Log("No sound device; sounds are not played");
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    Debug::SetConsoleEnabled(false);
+    EXPECT_EQ(err, "No sound device; sounds are not played\n");
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace

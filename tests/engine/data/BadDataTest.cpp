@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/data/AssetChecker.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/TemplateBuilder.h"
+#include "engine/storage/FileSystem.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestTypes.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -81,7 +86,7 @@ TEST_F(BadDataTest, DataAssetProblemsAreReportedAndTheAssetKeepsItsDefaults) {
     ASSERT_TRUE(a);
     EXPECT_FLOAT_EQ(a->damage, 1.0f);
     EXPECT_EQ(log->lines, (std::vector<std::string>{"BadAsset.json: $.damage: expected float, got string \"lots\"",
-                                                    "BadAsset.json: $.prefab: local ids work only inside a template"}));
+                                                    "BadAsset.json: $.templateRoot: local ids work only inside a template"}));
 }
 
 TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
@@ -117,6 +122,87 @@ TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
     AssetCheckResult r = CheckAssets();
     EXPECT_EQ(r.files, 9);
     for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
+}
+
+// ---- nesting depth ------------------------------------------------------------
+
+// levels objects deep, the innermost holding inner ("" : nothing more)
+std::string NestedTemplate(int levels, const std::string& inner = "") {
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    text += inner.empty() ? R"({"name": "Leaf"})" : inner;
+    for (int i = 1; i < levels; ++i) text += "]}";
+    return text;
+}
+
+std::string ChildPath(int levels) {
+    std::string path = "$";
+    for (int i = 0; i < levels; ++i) path += ".children[0]";
+    return path;
+}
+
+int Height(const Transform* t) {
+    int h = 1;
+    while (t->childCount() > 0) {
+        t = t->GetChild(0);
+        ++h;
+    }
+    return h;
+}
+
+class DeepNestingTest : public DataFixture {
+protected:
+    void Write(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(FileSystem::CreateDirectories(FileSystem::DirectoryOf(dir / name)));
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    TempDir dir;
+};
+
+TEST_F(DeepNestingTest, ObjectsStopAtTheDepthLimitWithOneLine) {
+    // 50,000 levels overflowed the stack of the loader and of the checker
+    Write("Templates/Deep.json", NestedTemplate(50000));
+    // 200 levels copied at level 100 would reach level 299
+    Write("Templates/Tall.json", NestedTemplate(200));
+    Write("Templates/OnTop.json", NestedTemplate(100, R"({"template": "Templates/Tall"})"));
+    const std::string deepLine = "Templates/Deep.json: " + ChildPath(kMaxTemplateDepth) +
+                                 ": objects nest deeper than 256 levels here; this one and what it holds are left out";
+    const std::string onTopLine = "Templates/OnTop.json: " + ChildPath(99) +
+                                  ".template: template 'Templates/Tall' is 200 levels deep; here its objects would "
+                                  "nest deeper than 256 levels, so it is left out";
+    Resources::SetAssetsDir(dir.path());
+
+    GameObject* deep = Resources::Load("Templates/Deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(Height(deep->transform()), kMaxTemplateDepth);
+    GameObject* onTop = Resources::Load("Templates/OnTop");
+    ASSERT_NE(onTop, nullptr);
+    EXPECT_EQ(Height(onTop->transform()), 99);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{deepLine, onTopLine}));
+    GameObject* copy = Instantiate(deep);
+    EXPECT_EQ(Height(copy->transform()), kMaxTemplateDepth);
+
+    AssetCheckResult r = CheckAssets();
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    EXPECT_EQ(lines, (std::vector<std::string>{deepLine, onTopLine}));
+}
+
+TEST_F(DeepNestingTest, TemplatesNestedInEachOtherStopBeforeTheStackRunsOut) {
+    // 200 templates, each 250 levels deep, each holding the next at its
+    // innermost level: loading the first would recurse 50,000 objects deep.
+    const int files = 200;
+    for (int i = 0; i < files; ++i) {
+        std::string inner = i + 1 < files ? R"({"template": "Templates/Chain_)" + std::to_string(i + 1) + R"("})" : "";
+        Write("Templates/Chain_" + std::to_string(i) + ".json", NestedTemplate(250, inner));
+    }
+    Resources::SetAssetsDir(dir.path());
+    GameObject* first = Resources::Load("Templates/Chain_0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Height(first->transform()), 249);
+    EXPECT_TRUE(log->Contains(": templates nest in each other deeper than 1024 objects here; this one is left out"));
+    EXPECT_TRUE(log->Contains("Templates/Chain_0.json: " + ChildPath(249) + ".template: template 'Templates/Chain_1' is "
+                              "249 levels deep"));
 }
 
 }  // namespace

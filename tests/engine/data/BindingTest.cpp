@@ -2,6 +2,7 @@
 
 #include "engine/data/Instantiate.h"
 #include "tests/engine/data/DataFixture.h"
+#include "tests/engine/core/AllocationCounter.h"
 #include "tests/engine/data/TestTypes.h"
 
 namespace {
@@ -88,6 +89,93 @@ TEST_F(BindingTest, AHandlerMayDestroyTheListsOwner) {
     unit->onDone.Add({go, "TestReceiver.Ping", {}});
     unit->onDone.Invoke();
     EXPECT_EQ(TestReceiver::Calls(), (Calls{"Owner.Ping"}));
+}
+
+}  // namespace
+
+namespace {
+
+class BindingListTest : public BindingTest {
+protected:
+    // An object with a TestUnit (whose onDone is the list), a TestReceiver
+    // and a TestListEditor that edits that list.
+    TestUnit* MakeList(const char* name = "L") {
+        GameObject* go = Create(name);
+        go->AddComponent<TestReceiver>();
+        auto* unit = go->AddComponent<TestUnit>();
+        go->AddComponent<TestListEditor>()->unit = unit;
+        return unit;
+    }
+};
+
+TEST_F(BindingListTest, InvokingAllocatesNothing) {
+    TestUnit* unit = MakeList();
+    GameObject* go = unit->gameObject();
+    unit->onDone.Add({go, "TestListEditor.Count", BindingArgument::Of(1)});
+    unit->onDone.Add({go, "TestListEditor.Count", BindingArgument::Of(2.5f)});
+    unit->onDone.Add({go, "TestListEditor.Hear", BindingArgument::Of(std::string("short"))});
+    unit->onDone.Add({go, "TestListEditor.Count", {}});
+    TestListEditor::Heard() = 0;
+    unit->onDone.Invoke(3);
+    AllocationScope scope;
+    for (int i = 0; i < 100; ++i) unit->onDone.Invoke(3);
+    EXPECT_EQ(scope.Made(), 0);
+    EXPECT_EQ(TestListEditor::Heard(), 101 * (1 + 2 + 5 + 3));
+}
+
+TEST_F(BindingListTest, ABindingWhoseTargetIsGoneIsDropped) {
+    TestUnit* unit = MakeList();
+    GameObject* other = Create("Other");
+    other->AddComponent<TestReceiver>();
+    unit->onDone.Add({other, "TestReceiver.Ping", {}});
+    unit->onDone.Add({unit->gameObject(), "TestReceiver.Ping", {}});
+    Object::Destroy(other);
+    StepFrames(1);
+    unit->onDone.Invoke();
+    EXPECT_EQ(TestReceiver::Calls(), (Calls{"L.Ping"}));
+    EXPECT_EQ(unit->onDone.size(), 1u);
+}
+
+TEST_F(BindingListTest, ChangesDuringInvokeAreDefined) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> bindings;  // method, argument (-1: none)
+        Calls first, second;                                // calls of the first and the second Invoke
+    };
+    std::vector<Case> cases = {
+        {"removes a later binding: not called",
+         {{"TestReceiver.Ping", -1}, {"TestListEditor.Drop", 2}, {"TestReceiver.Add", 9}, {"TestReceiver.Add", 4}},
+         {"L.Ping", "Drop(2)", "L.Add(4)"},
+         {"L.Ping", "Drop(2)"}},
+        {"removes itself and the one before: the rest run once",
+         {{"TestReceiver.Add", 1}, {"TestListEditor.Drop", 1}, {"TestListEditor.Drop", 0}, {"TestReceiver.Add", 2}},
+         {"L.Add(1)", "Drop(1)", "Drop(0)", "L.Add(2)"},
+         {"Drop(0)", "L.Add(2)"}},
+        {"adds a binding: called from the next Invoke on",
+         {{"TestListEditor.AddPing", -1}, {"TestReceiver.Add", 1}},
+         {"AddPing", "L.Add(1)"},
+         {"AddPing", "L.Add(1)", "L.Ping"}},
+        {"clears the list: nothing more",
+         {{"TestReceiver.Add", 1}, {"TestListEditor.ClearList", -1}, {"TestReceiver.Add", 2}},
+         {"L.Add(1)", "ClearList"},
+         {}},
+        {"nested Invoke: calls everything once, a removal there holds for the outer one",
+         {{"TestReceiver.Add", 1}, {"TestListEditor.Nest", -1}, {"TestListEditor.Drop", 3}, {"TestReceiver.Add", 4}},
+         {"L.Add(1)", "(", "L.Add(1)", "Drop(3)", ")", "Drop(3)"},
+         {"L.Add(1)", "Drop(3)"}},
+    };
+    for (const Case& c : cases) {
+        TestUnit* unit = MakeList();
+        for (auto& [method, argument] : c.bindings)
+            unit->onDone.Add({unit->gameObject(), method, argument < 0 ? BindingArgument{} : BindingArgument::Of(argument)});
+        TestReceiver::Calls().clear();
+        unit->onDone.Invoke();
+        EXPECT_EQ(TestReceiver::Calls(), c.first) << c.name;
+        TestReceiver::Calls().clear();
+        unit->onDone.Invoke();
+        EXPECT_EQ(TestReceiver::Calls(), c.second) << c.name;
+        Object::DestroyImmediate(unit->gameObject());
+    }
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(TemplateTest, InstantiatingANestedLevelRemapsEveryInternalReference) {
     EXPECT_EQ(lu->head.Get(), boss->transform());
     EXPECT_EQ(lu->waypoints[1].Get(), boss);
     EXPECT_EQ(lu->waypoints[2].Get(), Child(copy, "Camp")->gameObject());
-    EXPECT_EQ(lu->onDone.bindings[0].target.Get(), Child(copy, "Receiver")->gameObject());
+    EXPECT_EQ(lu->onDone[0].target.Get(), Child(copy, "Receiver")->gameObject());
     // references outside the copied tree (another template's root) stay
     EXPECT_EQ(lu->spawnTemplate.Get(), Resources::Load("Templates/Goblin"));
     GameObject* campA = Child(copy, "Camp/Goblin A")->gameObject();
@@ -183,16 +183,16 @@ TEST_F(TemplateTest, PlacementOverloads) {
 
 TEST_F(TemplateTest, CopyingALiveObjectKeepsOutsideReferencesAndInactiveState) {
     GameObject* target = Create("Target");
-    GameObject* proto = Create("Proto");
-    GameObject* part = Create("Part", proto->transform());
-    auto* u = proto->AddComponent<TestUnit>();
+    GameObject* original = Create("Original");
+    GameObject* part = Create("Part", original->transform());
+    auto* u = original->AddComponent<TestUnit>();
     u->level = 6;
     u->head = part->transform();
     u->spawnTemplate = target;
-    u->onDone.Add({proto, "TestReceiver.Ping", {}});
-    proto->SetActive(false);
+    u->onDone.Add({original, "TestReceiver.Ping", {}});
+    original->SetActive(false);
 
-    GameObject* copy = Instantiate(proto);
+    GameObject* copy = Instantiate(original);
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->activeSelf());
     auto* cu = copy->GetComponent<TestUnit>();
@@ -200,17 +200,17 @@ TEST_F(TemplateTest, CopyingALiveObjectKeepsOutsideReferencesAndInactiveState) {
     EXPECT_EQ(cu->level, 6);
     EXPECT_EQ(cu->head.Get(), Child(copy, "Part"));
     EXPECT_EQ(cu->spawnTemplate.Get(), target);  // outside the copy: kept
-    EXPECT_EQ(cu->onDone.bindings[0].target.Get(), copy);
+    EXPECT_EQ(cu->onDone[0].target.Get(), copy);
     copy->SetActive(true);
     EXPECT_EQ(cu->awakeCount, 1);
     EXPECT_EQ(cu->awakeLevel, 6);
 }
 
 TEST_F(TemplateTest, DisabledBehaviourStaysDisabledInTheCopy) {
-    GameObject* proto = Create("Proto");
-    auto* u = proto->AddComponent<TestUnit>();
+    GameObject* original = Create("Original");
+    auto* u = original->AddComponent<TestUnit>();
     u->SetEnabled(false);
-    GameObject* copy = Instantiate(proto);
+    GameObject* copy = Instantiate(original);
     auto* cu = copy->GetComponent<TestUnit>();
     EXPECT_FALSE(cu->enabled());
     EXPECT_EQ(cu->enableCount, 0);
@@ -227,11 +227,11 @@ TEST_F(TemplateTest, InstantiatingAComponentReturnsTheCopysComponent) {
 }
 
 TEST_F(TemplateTest, UnregisteredComponentsAreLeftOutWithOneLine) {
-    GameObject* proto = Create("Proto");
-    proto->AddComponent<TestUnregistered>();
-    proto->AddComponent<TestUnit>();
-    GameObject* a = Instantiate(proto);
-    Instantiate(proto);
+    GameObject* original = Create("Original");
+    original->AddComponent<TestUnregistered>();
+    original->AddComponent<TestUnit>();
+    GameObject* a = Instantiate(original);
+    Instantiate(original);
     EXPECT_EQ(a->GetComponent<TestUnregistered>(), nullptr);
     EXPECT_NE(a->GetComponent<TestUnit>(), nullptr);
     ASSERT_EQ(log->lines.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(TemplateTest, DataAssetsAreLoadedOnceSharedAndTyped) {
     EXPECT_EQ(fire->assetName(), "Data/Effects/Fire");
     EXPECT_FLOAT_EQ(fire->damage, 3.0f);
     EXPECT_EQ(fire->element, TestElement::Fire);
-    EXPECT_EQ(fire->prefab.Get(), Resources::Load("Templates/Goblin"));
+    EXPECT_EQ(fire->templateRoot.Get(), Resources::Load("Templates/Goblin"));
     ASSERT_TRUE(fire->next);
     EXPECT_EQ(fire->next->element, TestElement::Ice);  // by number
     EXPECT_EQ(fire->next.Get(), Resources::LoadAsset<TestEffect>("Data/Effects/Ice").Get());

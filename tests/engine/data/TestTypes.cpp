@@ -12,7 +12,7 @@ FW_REFLECT_ENUM(TestElement) {
 FW_REFLECT(TestEffect) {
     type.Field("damage", &TestEffect::damage)
         .Field("element", &TestEffect::element)
-        .Field("prefab", &TestEffect::prefab)
+        .Field("templateRoot", &TestEffect::templateRoot)
         .Field("next", &TestEffect::next);
 }
 
@@ -58,6 +58,21 @@ FW_REFLECT(TestReceiver) {
         .Method("Flag", &TestReceiver::Flag)
         .Method("Say", &TestReceiver::Say)
         .Method("DestroySelf", &TestReceiver::DestroySelf);
+}
+
+long& TestListEditor::Heard() {
+    static long heard = 0;
+    return heard;
+}
+
+FW_REFLECT(TestListEditor) {
+    type.Field("unit", &TestListEditor::unit)
+        .Method("Count", &TestListEditor::Count)
+        .Method("Hear", &TestListEditor::Hear)
+        .Method("Drop", &TestListEditor::Drop)
+        .Method("AddPing", &TestListEditor::AddPing)
+        .Method("ClearList", &TestListEditor::ClearList)
+        .Method("Nest", &TestListEditor::Nest);
 }
 
 FW_REFLECT(TestLoudReceiver) { type.Base<TestReceiver>().Field("volume", &TestLoudReceiver::volume); }

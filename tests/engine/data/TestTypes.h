@@ -23,7 +23,7 @@ class TestEffect : public DataAsset {
 public:
     float damage = 1.0f;
     TestElement element = TestElement::Physical;
-    Ref<GameObject> prefab;        // a template root
+    Ref<GameObject> templateRoot;  // a template root
     AssetRef<TestEffect> next;     // assets may name each other
 };
 
@@ -107,6 +107,41 @@ public:
 class TestLoudReceiver : public TestReceiver {
 public:
     int volume = 3;
+};
+
+/// Changes the bindings of unit's onDone from inside one of their calls,
+/// and counts calls without allocating.
+class TestListEditor : public Behaviour {
+public:
+    static long& Heard();
+    Ref<TestUnit> unit;
+
+    void Count(int n) { Heard() += n; }
+    void Hear(const std::string& s) { Heard() += static_cast<long>(s.size()); }
+    void Drop(int index) {
+        Calls().push_back("Drop(" + std::to_string(index) + ")");
+        if (unit) unit->onDone.RemoveAt(static_cast<size_t>(index));
+    }
+    void AddPing() {
+        Calls().push_back("AddPing");
+        if (unit) unit->onDone.Add({gameObject(), "TestReceiver.Ping", {}});
+    }
+    void ClearList() {
+        Calls().push_back("ClearList");
+        if (unit) unit->onDone.Clear();
+    }
+    /// Invokes the list again from inside its own call, once.
+    void Nest() {
+        if (_nested || !unit) return;
+        _nested = true;
+        Calls().push_back("(");
+        unit->onDone.Invoke();
+        Calls().push_back(")");
+    }
+
+private:
+    static std::vector<std::string>& Calls() { return TestReceiver::Calls(); }
+    bool _nested = false;
 };
 
 /// A component type nobody registered.

@@ -12,7 +12,7 @@
 namespace {
 struct PlayerPrefsTest : ::testing::Test {
     void SetUp() override {
-        Debug::SetStdoutEnabled(false);
+        Debug::SetConsoleEnabled(false);
         Debug::AddSink(log);
         PersistentData::SetPath(dir.path());
     }

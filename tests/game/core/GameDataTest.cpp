@@ -107,6 +107,26 @@ TEST_F(GameDataTest, UnparsableFileIsMovedAsideBeforeItIsReplaced) {
     EXPECT_EQ(ReadUserDataFile(), kDefaultFile);
 }
 
+TEST_F(GameDataTest, EachUnparsableFileIsKeptUpToTen) {
+    // Broken files of later launches do not replace the earlier ones: each
+    // takes the next free name, and the eleventh on replaces the last name.
+    std::vector<std::string> names{UserDataPath() + ".bad"};
+    for (int i = 1; i < 10; ++i) names.push_back(UserDataPath() + ".bad." + std::to_string(i));
+    for (int launch = 0; launch < 12; ++launch) {
+        WriteUserDataFile("broken " + std::to_string(launch));
+        GameObject* go = Boot()->gameObject();
+        const std::string& expected = names[std::min(launch, 9)];
+        EXPECT_TRUE(log->Contains("moved it to " + expected)) << launch;
+        EXPECT_EQ(ReadUserDataFile(), kDefaultFile);
+        Object::DestroyImmediate(go);
+        log->lines.clear();
+    }
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(FileSystem::ReadAllText(names[i]).value_or("<missing>"), "broken " + std::to_string(i));
+    EXPECT_EQ(FileSystem::ReadAllText(names[9]).value_or("<missing>"), "broken 11");
+    EXPECT_FALSE(FileSystem::FileExists(UserDataPath() + ".bad.10"));
+}
+
 TEST_F(GameDataTest, NonObjectJsonCountsAsUnparsable) {
     WriteUserDataFile("[1,2,3]");
     Boot();

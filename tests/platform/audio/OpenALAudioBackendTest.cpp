@@ -32,6 +32,25 @@ TEST_F(OpenALAudioBackendTest, NullDevicePlaysClipsWithoutErrors) {
     EXPECT_TRUE(log->lines.empty());
 }
 
+// Without a sound card the ALSA driver fails to open, and ALSA and OpenAL
+// print their own lines on the way; none reaches the terminal, one log line
+// says sound is off. (Each test runs in its own process under ctest, so the
+// driver chosen here is the one OpenAL starts with.)
+TEST(OpenALAudioBackendChatter, ADeviceThatFailsToOpenSaysSoInOneLineOnly) {
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    auto log = std::make_shared<MemoryLogSink>();
+    Debug::SetConsoleEnabled(false);
+    Debug::AddSink(log);
+    testing::internal::CaptureStderr();
+    auto backend = OpenALAudioBackend::Create();
+    std::string err = testing::internal::GetCapturedStderr();
+    Debug::RemoveSink(log);
+    if (backend) GTEST_SKIP() << "this machine opened a sound device";
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"No sound device; sounds are not played"}));
+}
+
 TEST_F(OpenALAudioBackendTest, UnplayableClipsAreSkippedAndBusySourcesAreReused) {
     auto backend = OpenALAudioBackend::Create();
     ASSERT_NE(backend, nullptr);
