@@ -225,8 +225,10 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     _health = stats.health;
     ShowHealth();
     if (ignoreAnimation) return;
-    VFXManager::PlayVFX(VFXType::Buff_LevelUp, transform()->position() + kLevelUpEffectOffset);
-    if (Character* self = _character.Get()) self->PlayAnimation("level_up");
+    Character* self = _character.Get();
+    const Vector3 feet = self ? self->transform()->position() : transform()->position();
+    VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
+    if (self) self->PlayAnimation("level_up");
 }
 
 void CharacterData::AddTimedModifier(const StatModifier& modifier, float duration, const std::string& id) {
@@ -365,6 +367,10 @@ void CharacterData::Update() {
 }
 
 void CharacterData::LateUpdate() { FollowVFX(); }
+
+// The copies are not children of the figure, so they would stay behind,
+// frozen, when the figure is switched off or goes.
+void CharacterData::OnDisable() { RemoveVFX(); }
 
 void CharacterData::OnDestroy() { RemoveVFX(); }
 

@@ -159,7 +159,10 @@ public:
     /// Starts effect on this figure, replacing every equal running effect.
     void AddElementalEffect(std::unique_ptr<BaseElementalEffect> effect, Character* source);
     /// Attaches an effect of type for duration seconds at a local offset;
-    /// one of each kind at a time (a second call only sets its time).
+    /// one of each kind at a time (a second call only sets its time). The
+    /// copy stays a scene root that follows the figure each frame, so it
+    /// never goes with the figure; switching the figure off or destroying
+    /// it ends its effects.
     void AddVFX(VFXType type, Vector3 position, float duration);
 
     /// Counts down timed modifiers and elemental effects (each frame).
@@ -169,6 +172,7 @@ public:
 
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

@@ -92,7 +92,7 @@ TEST_F(CharacterDataTest, InitTakesTheAuthoredStatsAsBaseWithFullHealth) {
     EXPECT_EQ(d->health(), 80.0f);
 
     // A figure authored with no health would divide by zero later: it gets 1.
-    FigureSpec broken;
+    FigureSetup broken;
     broken.health = 0.0f;
     Character* ghost = Figure("Ghost", {3, 0, 5}, broken);
     EXPECT_EQ(ghost->characterData()->stats.health, 1.0f);
@@ -335,6 +335,16 @@ TEST_F(CharacterDataTest, AttachedEffectsSurviveTheirFigure) {
     // and it serves again
     for (int i = 0; i < 3; ++i) VFXManager::PlayVFX(VFXType::Debuff_Poison, Vector3(1, 1, 1));
     EXPECT_TRUE(copy->Effect->activeSelf());
+}
+
+TEST_F(CharacterDataTest, SwitchedOffFigureEndsItsEffects) {
+    Character* goblin = Enemy("Goblin", {0, 0, 6});
+    goblin->characterData()->AddVFX(VFXType::Debuff_Ice, {0, 1.5f, 0}, 5.0f);
+    auto copy = goblin->characterData()->AttachedVFXOf(VFXType::Debuff_Ice);
+    ASSERT_TRUE(copy);
+    goblin->gameObject()->SetActive(false);
+    EXPECT_FALSE(copy->Effect->activeSelf());
+    EXPECT_TRUE(goblin->characterData()->attachedVFX().empty());
 }
 
 TEST_F(CharacterDataTest, DeadFigureTakesNoNewEffect) {

@@ -76,7 +76,7 @@ protected:
         return AssetRef<VFXData>(table);
     }
 
-    struct FigureSpec {
+    struct FigureSetup {
         float health = 100.0f;
         int damage = 0;
         float moveSpeed = 3.0f;
@@ -88,10 +88,10 @@ protected:
     };
 
     /// A figure standing at position (its capsule reaches 0..2 above it).
-    Character* Figure(const char* name, Vector3 position, FigureSpec spec) {
+    Character* Figure(const char* name, Vector3 position, FigureSetup setup) {
         GameObject* go = Create(name);
         go->SetActive(false);
-        go->layer = LayerMask::NameToLayer(spec.player ? "Player" : "Enemy");
+        go->layer = LayerMask::NameToLayer(setup.player ? "Player" : "Enemy");
         go->transform()->SetPosition(position);
         auto* body = go->AddComponent<Rigidbody>();
         body->useGravity = false;
@@ -102,27 +102,27 @@ protected:
         capsule->height = 2.0f;
         capsule->center = Vector3(0, 1, 0);
         auto* stats = go->AddComponent<CharacterData>();
-        stats->stats.health = spec.health;
-        stats->stats.damage = spec.damage;
-        stats->stats.moveSpeed = spec.moveSpeed;
-        stats->level = spec.level;
-        Character* c = spec.player ? go->AddComponent<PlayerCharacter>() : go->AddComponent<Character>();
+        stats->stats.health = setup.health;
+        stats->stats.damage = setup.damage;
+        stats->stats.moveSpeed = setup.moveSpeed;
+        stats->level = setup.level;
+        Character* c = setup.player ? go->AddComponent<PlayerCharacter>() : go->AddComponent<Character>();
         c->_characterData = stats;
         c->_rigidbody = body;
         c->_collider = capsule;
-        c->isBoss = spec.boss;
+        c->isBoss = setup.boss;
         go->SetActive(true);
-        if (!spec.player && spec.enlist) enemies->Add(c);
+        if (!setup.player && setup.enlist) enemies->Add(c);
         return c;
     }
     Character* Enemy(const char* name, Vector3 position, float health = 100.0f, int level = 1) {
-        FigureSpec s;
+        FigureSetup s;
         s.health = health;
         s.level = level;
         return Figure(name, position, s);
     }
     Character* Player(Vector3 position = Vector3::zero(), int damage = 0, float health = 100.0f) {
-        FigureSpec s;
+        FigureSetup s;
         s.player = true;
         s.damage = damage;
         s.health = health;

@@ -269,7 +269,7 @@ TEST_F(ProjectileTest, HomingArrowWithoutATargetKeepsItsFacing) {
 TEST_F(ProjectileTest, EnemyArrowHurtsThePlayerAndPassesEnemies) {
     pool = Pool(8);
     archer = Player();
-    FigureSpec s;
+    FigureSetup s;
     s.damage = 3;
     Character* enemyArcher = Figure("EnemyArcher", {0, 0, 12}, s);
     enemyArcher->transform()->SetForward({0, 0, -1});

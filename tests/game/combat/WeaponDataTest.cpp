@@ -64,7 +64,7 @@ TEST_P(HitDamage, WielderPlusWeaponWithCriticalHitsAndThePlayersBonus) {
     settings->playerParameters.criticalChance = c.criticalChance;
     settings->playerParameters.criticalDamage = c.criticalDamage;
     settings->playerParameters.damage = c.damageCounter;
-    FigureSpec wielder;
+    FigureSetup wielder;
     wielder.player = c.playerWielder;
     wielder.damage = c.wielderDamage;
     wielder.enlist = false;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WeaponDataTest, ZeroChanceStillCritsOnceInAHundred) {
     settings->playerParameters.criticalChance = 0.0f;
     settings->playerParameters.criticalDamage = 100.0f;
-    FigureSpec wielder;
+    FigureSetup wielder;
     wielder.damage = 10;
     wielder.enlist = false;
     Character* source = Figure("Wielder", {0, 0, 0}, wielder);

@@ -16,7 +16,7 @@ protected:
     }
     /// An enemy archer at the origin facing +z, its weapon 1 above its feet.
     Weapon* EnemyArcher(float attackRate = 0.0f) {
-        FigureSpec s;
+        FigureSetup s;
         s.enlist = false;
         shooter = Figure("EnemyArcher", {0, 0, 0}, s);
         Weapon* w = Arm(shooter, Weapon::WeaponType::Ranged, 1.0f, attackRate);
@@ -154,7 +154,7 @@ TEST_F(WeaponTest, AimedVolleyGoesToThePointAndItsBurstAlongTheWeapon) {
 }
 
 TEST_F(WeaponTest, MeleeHitsAtOnceThenAtItsRateAndOnlyWithATarget) {
-    FigureSpec s;
+    FigureSetup s;
     s.damage = 7;
     s.enlist = false;
     Character* goblin = Figure("Goblin", {0, 0, 0}, s);
@@ -190,7 +190,7 @@ TEST_F(WeaponTest, MagicWeaponTakesItsElementAndHidesTheArrowBody) {
     ice->damageType = DamageType::Ice;
     manager->iceAttackEffect = AssetRef<AttackEffect>(ice);
 
-    FigureSpec s;
+    FigureSetup s;
     s.enlist = false;
     Character* caster = Figure("Caster", {0, 0, 0}, s);
     Weapon* staff = Arm(caster, Weapon::WeaponType::Magic, 2.0f, 0.0f);
