@@ -198,23 +198,27 @@ float BakeSizeFor(float pixelSize) {
 }  // namespace
 
 std::shared_ptr<Font> Font::ForPixelSize(const std::string& name, bool bold, float pixelSize) {
-    static std::map<std::string, std::shared_ptr<Font>> loaded;
-    std::string path;
-    if (name.empty() || name == "DejaVuSans") {
-        std::shared_ptr<Font> base = Default(bold);
-        if (!base) return nullptr;
-        path = base->path();
-    } else {
-        path = SearchDir().empty() ? name : SearchDir() + "/" + name;
-        if (!Exists(path)) path = name;
-    }
+    struct Entry {
+        std::string name;
+        bool bold;
+        float bake;
+        std::shared_ptr<Font> font;
+    };
+    static std::vector<Entry> loaded;  // looked up every frame by every text: no keys are built
+    const bool builtIn = name.empty() || name == "DejaVuSans";
     const float bake = BakeSizeFor(pixelSize);
-    const std::string key = path + "@" + std::to_string(static_cast<int>(bake));
-    auto it = loaded.find(key);
-    if (it != loaded.end()) return it->second;
-    std::shared_ptr<Font> f = Load(path, bake);
-    if (!f && !(name.empty() || name == "DejaVuSans")) f = ForPixelSize("", bold, pixelSize);
-    loaded[key] = f;
+    for (const Entry& e : loaded)
+        if (e.bold == bold && e.bake == bake && (builtIn ? e.name.empty() : e.name == name)) return e.font;
+    std::shared_ptr<Font> f;
+    if (builtIn) {
+        if (std::shared_ptr<Font> base = Default(bold)) f = base->bakePixelHeight() == bake ? base : Load(base->path(), bake);
+    } else {
+        std::string path = name;
+        if (!SearchDir().empty() && Exists(SearchDir() + "/" + name)) path = SearchDir() + "/" + name;
+        f = Load(path, bake);  // a bad file says so once: its stand-in is kept below
+        if (!f) f = ForPixelSize("", bold, pixelSize);
+    }
+    loaded.push_back({builtIn ? std::string() : name, bold, bake, f});
     return f;
 }
 

@@ -26,7 +26,7 @@ public:
     /// with a log line when no copy is found.
     static std::shared_ptr<Font> Default(bool bold = false);
     /// The font of that name ("" or "DejaVuSans": the built-in one; else a
-    /// .ttf path, relative to the search directory when found there) baked
+    /// .ttf path, or a file of the search directory) baked
     /// near pixelSize, so that text drawn at that size on screen stays
     /// sharp. Loaded once per bake size; the built-in font stands in for
     /// one that cannot be loaded; null only without any font.

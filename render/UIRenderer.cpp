@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/Resources.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -56,7 +57,8 @@ QuadBatch::Align AlignOf(TextAnchor a) { return static_cast<QuadBatch::Align>(st
 void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3 cameraPos, Vector3 cameraForward,
                                    float pixelsPerUnitAtOne) {
     _drawn = 0;
-    for (Canvas* c : Canvas::RootsInDrawOrder(scene)) {
+    Canvas::RootsInDrawOrder(scene, _roots);
+    for (Canvas* c : _roots) {
         if (c->isScreenSpace()) continue;
         const Matrix4x4 toWorld = c->canvasToWorld();
         float depth = Vector3::Dot(toWorld.GetPosition() - cameraPos, cameraForward);
@@ -69,7 +71,8 @@ void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3
 
 void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch) {
     _drawn = 0;
-    for (Canvas* c : Canvas::RootsInDrawOrder(scene))
+    Canvas::RootsInDrawOrder(scene, _roots);
+    for (Canvas* c : _roots)
         if (c->isScreenSpace()) DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f);
     batch.ClearTransform();
     batch.SetStencil({});
@@ -114,7 +117,7 @@ void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix
     if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, batch, r, space, color);
     else if (const auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, batch, r, space, color);
     else batch.DrawRect(r, color);
-    ++_drawn;
+    if (!shapeOnly) ++_drawn;
 }
 
 void UIRenderer::DrawImage(const Image& image, QuadBatch& batch, ScreenRect r, const Space& space, Color color) {
@@ -161,12 +164,15 @@ void UIRenderer::DrawText(const Text& text, QuadBatch& batch, ScreenRect r, cons
     const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float unit = space.pixels ? space.sy : 1.0f;  // draw units per canvas unit
     const float spacing = text.lineSpacing > 0.0f ? text.lineSpacing : 1.0f;
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view>& lines = _lines;
 
     float size = static_cast<float>(text.fontSize);
     std::shared_ptr<Font> font;
+    // other fonts than the built-in one are .ttf files of the assets folder
+    const std::string fontName =
+        text.font.empty() || text.font == "DejaVuSans" ? std::string() : Resources::AssetsDir() + "/" + text.font;
     auto layout = [&](float canvasSize) {
-        font = Font::ForPixelSize(text.font, bold, canvasSize * unit * space.textPixels);
+        font = Font::ForPixelSize(fontName, bold, canvasSize * unit * space.textPixels);
         if (font) TextLayout::BreakLines(*font, text.text, canvasSize * unit, r.width, wrap, lines);
     };
     if (text.resizeTextForBestFit) {

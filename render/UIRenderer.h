@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -43,5 +44,7 @@ private:
     void DrawText(const Text& text, QuadBatch& batch, ScreenRect r, const Space& space, Color color);
 
     std::vector<CanvasItem> _items;
+    std::vector<Canvas*> _roots;
+    std::vector<std::string_view> _lines;
     int _drawn = 0;
 };

@@ -17,25 +17,47 @@ ActiveList<Canvas>& List() {
     return list;
 }
 
-/// Sibling indices from the scene root down to t: sorts objects in hierarchy order.
-std::vector<int> HierarchyPath(const Transform* t) {
-    std::vector<int> path;
-    for (; t; t = t->parent()) {
-        if (t->parent()) {
-            path.push_back(t->GetSiblingIndex());
-        } else {
-            const Scene* s = t->gameObject()->scene();
-            int index = 0;
-            if (s) {
+constexpr int kMaxDepth = 24;
+
+/// Sibling indices from the scene root down to t (the first kMaxDepth
+/// levels): sorts objects in hierarchy order without allocating.
+struct HierarchyPath {
+    int index[kMaxDepth] = {};
+    int depth = 0;
+
+    explicit HierarchyPath(const Transform* t) {
+        // levels from t up to its root; the ones nearest the root count
+        int up[kMaxDepth];
+        int n = 0;
+        for (; t; t = t->parent()) {
+            int i = 0;
+            if (t->parent()) {
+                i = t->GetSiblingIndex();
+            } else if (const Scene* s = t->gameObject()->scene()) {
                 const auto& roots = s->roots();
-                index = static_cast<int>(std::find(roots.begin(), roots.end(), t->gameObject()) - roots.begin());
+                i = static_cast<int>(std::find(roots.begin(), roots.end(), t->gameObject()) - roots.begin());
             }
-            path.push_back(index);
+            if (n == kMaxDepth) {
+                std::copy(up + 1, up + kMaxDepth, up);
+                --n;
+            }
+            up[n++] = i;
         }
+        depth = n;
+        for (int k = 0; k < n; ++k) index[k] = up[n - 1 - k];
     }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
+    bool operator<(const HierarchyPath& o) const {
+        return std::lexicographical_compare(index, index + depth, o.index, o.index + o.depth);
+    }
+};
+
+struct DrawEntry {
+    Canvas* canvas;
+    bool world;
+    float distance;
+    HierarchyPath path;
+};
+
 }  // namespace
 
 float Canvas::ScaleFactorFor(float width, float height) const {
@@ -93,31 +115,30 @@ bool Canvas::isRootCanvas() const { return RootCanvasOf(gameObject()) == this; }
 const std::vector<Canvas*>& Canvas::Active() { return List().items(); }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder(const Scene* scene) {
-    struct Entry {
-        Canvas* canvas;
-        bool world;
-        float distance;
-        std::vector<int> path;
-    };
-    std::vector<Entry> entries;
+    std::vector<Canvas*> out;
+    RootsInDrawOrder(scene, out);
+    return out;
+}
+
+void Canvas::RootsInDrawOrder(const Scene* scene, std::vector<Canvas*>& out) {
+    static std::vector<DrawEntry> entries;  // kept between frames: no allocation once grown
+    entries.clear();
+    out.clear();
     Camera* cam = Camera::main();
     for (Canvas* c : Active()) {
         if (c->gameObject()->scene() != scene || !c->isRootCanvas()) continue;
-        Entry e{c, c->renderMode == RenderMode::WorldSpace, 0.0f, HierarchyPath(c->transform())};
+        DrawEntry e{c, c->renderMode == RenderMode::WorldSpace, 0.0f, HierarchyPath(c->transform())};
         if (e.world && cam) e.distance = (c->transform()->position() - cam->transform()->position()).magnitude();
-        entries.push_back(std::move(e));
+        entries.push_back(e);
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
         if (a.world != b.world) return a.world;  // world-space first
         if (a.world && a.distance != b.distance) return a.distance > b.distance;
         if (!a.world && a.canvas->sortingOrder != b.canvas->sortingOrder)
             return a.canvas->sortingOrder < b.canvas->sortingOrder;
         return a.path < b.path;
     });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries) out.push_back(e.canvas);
-    return out;
+    for (const DrawEntry& e : entries) out.push_back(e.canvas);
 }
 
 void Canvas::OnEnable() { List().Add(this, _activeSlot); }

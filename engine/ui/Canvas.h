@@ -87,6 +87,8 @@ public:
     /// (far to near from Camera::main()), then screen-space ones by
     /// sortingOrder and hierarchy order.
     static std::vector<Canvas*> RootsInDrawOrder(const Scene* scene);
+    /// The same into out (its room is reused: no allocation in a steady frame).
+    static void RootsInDrawOrder(const Scene* scene, std::vector<Canvas*>& out);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -27,15 +27,15 @@ void Walk(const GameObject* go, const UIPlacement& place, WalkState state, std::
     const Mask* mask = go->GetComponent<Mask>();
     if (mask && !mask->enabled()) mask = nullptr;
 
-    // the object's graphics
+    // the object's graphics (the first one is a mask's shape)
+    auto graphicAt = [&](size_t i) -> const Graphic* {
+        auto* g = dynamic_cast<const Graphic*>(go->components()[i].get());
+        return g && !g->IsDestroyRequested() && g->enabled() ? g : nullptr;
+    };
+    const size_t componentCount = go->components().size();
     const Graphic* maskGraphic = nullptr;
-    std::vector<const Graphic*> graphics;
-    for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (!g || g->IsDestroyRequested() || !g->enabled()) continue;
-        if (mask && !maskGraphic) maskGraphic = g;
-        graphics.push_back(g);
-    }
+    if (mask)
+        for (size_t i = 0; i < componentCount && !maskGraphic; ++i) maskGraphic = graphicAt(i);
     auto draw = [&](const Graphic* g) {
         CanvasItem item;
         item.kind = CanvasItem::Kind::Draw;
@@ -64,8 +64,8 @@ void Walk(const GameObject* go, const UIPlacement& place, WalkState state, std::
         maskIndex = static_cast<int>(out.size());
         out.push_back(begin);
     }
-    for (const Graphic* g : graphics)
-        if (g != maskGraphic || mask->showMaskGraphic) draw(g);
+    for (size_t i = 0; i < componentCount; ++i)
+        if (const Graphic* g = graphicAt(i); g && (g != maskGraphic || mask->showMaskGraphic)) draw(g);
 
     WalkState inner = state;
     if (mask) {

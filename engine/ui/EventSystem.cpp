@@ -84,8 +84,10 @@ bool ScreenToCanvas(const Canvas& canvas, Vector2 screen, Vector2& out, float& d
 }
 
 void RaycastInto(const Scene* scene, Vector2 screen, bool all, std::vector<Graphic*>& hits) {
-    std::vector<Canvas*> roots = Canvas::RootsInDrawOrder(scene);
-    std::vector<CanvasItem> items;
+    // kept between frames: a steady frame allocates nothing
+    static std::vector<Canvas*> roots;
+    static std::vector<CanvasItem> items;
+    Canvas::RootsInDrawOrder(scene, roots);
     // top-most canvas first: the drawing order reversed
     for (size_t c = roots.size(); c-- > 0;) {
         Vector2 p;
@@ -131,7 +133,8 @@ void EventSystem::OnDisable() {
 }
 
 Graphic* EventSystem::RaycastTop(const Scene* scene, Vector2 screenPoint) {
-    std::vector<Graphic*> hits;
+    static std::vector<Graphic*> hits;
+    hits.clear();
     RaycastInto(scene, screenPoint, false, hits);
     return hits.empty() ? nullptr : hits.front();
 }
@@ -172,9 +175,10 @@ void EventSystem::Process() {
     _pointer.pointerCurrentRaycast = hit;
     GameObject* over = hit ? hit->gameObject() : nullptr;
 
+    // a finger arriving enters before it presses
+    UpdateHover(over);
     if (Input::GetMouseButtonDown(0)) ProcessPress(over);
     if (Input::GetMouseButtonUp(0) && _pressed) ProcessRelease(over);
-    UpdateHover(over);
     if (_pressed) ProcessMove(over);
 }
 

@@ -12,8 +12,8 @@ void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!rt || !sprite || !sprite->texture) return;
     const float ppu = sprite->pixelsPerUnit * (pixelsPerUnitMultiplier > 0.0f ? pixelsPerUnitMultiplier : 1.0f);
-    rt->anchorMax = rt->anchorMin;
-    rt->sizeDelta = {sprite->pixelWidth() / ppu, sprite->pixelHeight() / ppu};
+    rt->SetSizeWithCurrentAnchors(0, sprite->pixelWidth() / ppu);
+    rt->SetSizeWithCurrentAnchors(1, sprite->pixelHeight() / ppu);
 }
 
 Sprite::Border Image::SlicedBorder() const {
@@ -34,7 +34,7 @@ FW_REFLECT_ENUM(Image::FillMethod) {
 FW_REFLECT(Image) {
     type.Base<Graphic>();
     SpriteField(type, "sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in a template
         .Field("fillMethod", &Image::fillMethod)
         .Property<float>(
             "fillAmount", [](const Image& i) { return i.fillAmount; },

@@ -29,6 +29,7 @@ public:
 
     /// The image; null draws a plain rectangle in color.
     std::shared_ptr<Sprite> sprite;
+    /// In templates "imageType" ("type" names the component there).
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Shown fraction 0..1 of a filled image (kept in range by SetFillAmount).

@@ -29,8 +29,8 @@ struct PointerEventData {
     bool useDragThreshold = true;
     /// Releasing over the pressed object clicks it (false once a drag took over).
     bool eligibleForClick = false;
-    /// Set by a handler so that the event goes no further (not used for
-    /// events that already reach only one object).
+    /// Free for handlers to mark the event as handled; the event system
+    /// itself does not read it.
     bool used = false;
 };
 

@@ -36,8 +36,9 @@ class Text : public Graphic {
 public:
     /// UTF-8.
     std::string text;
-    /// Font name: "" or "DejaVuSans" (the built-in one); a file name under
-    /// the assets' fonts folder ("Fonts/MyFont.ttf") for another.
+    /// Font: "" or "DejaVuSans" (the built-in one), or a .ttf file of the
+    /// assets folder ("Fonts/MyFont.ttf"); one that cannot be loaded logs a
+    /// line and the built-in font stands in.
     std::string font;
     FontStyle fontStyle = FontStyle::Normal;
     /// Height of a line's letters in canvas units (the em size).

@@ -58,7 +58,7 @@ void VirtualJoystick::ResetInput() {
     _input = Vector2::zero();
     _held = false;
     if (RectTransform* h = handle.Get()) h->anchoredPosition = Vector2::zero();
-    if (RectTransform* bg = background.Get(); bg && joystickType != JoystickType::Fixed && isActiveAndEnabled())
+    if (RectTransform* bg = background.Get(); bg && joystickType != JoystickType::Fixed)
         bg->gameObject()->SetActive(false);
 }
 
