@@ -9,6 +9,7 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/core/PlayerManager.h"
+#include "engine/ui/Text.h"
 #include "game/ui/GameUI.h"
 #include "game/vfx/VFXManager.h"
 #include "tests/game/GameFixture.h"
@@ -68,7 +69,7 @@ TEST_F(MainSceneTest, StartWinNextLevel) {
     StepSeconds(0.35f);
     EXPECT_EQ(LevelName(), "Level_2");
     EXPECT_TRUE(Shown(GameUI::Instance()->_startScreen.Get()));
-    EXPECT_EQ(GameUI::Instance()->_gameScreen->levelNumberText, "LEVEL 2");
+    EXPECT_EQ(GameUI::Instance()->_gameScreen->levelNumberText->text, "LEVEL 2");
     EXPECT_NE(ReadUserDataFile().find(R"("level":2,)"), std::string::npos);
     EXPECT_EQ(analytics->Of("social").back().Text("name"), "round_end");
 }

@@ -25,14 +25,14 @@ TEST_F(PlayerManagerTest, AddingNothingStillSavesAndRefreshesTheCounter) {
     WriteUserDataFile(R"({"money":40})");
     BuildScene();
     StepFrames(1);
-    ui->_moneyScreen->moneyText = "stale";
+    ui->_moneyScreen->moneyText->text = "stale";
     int writes = 0;
     CountWrites(writes);
     playerManager->AddMoney(0);
     EXPECT_EQ(writes, 1);
-    EXPECT_EQ(ui->_moneyScreen->moneyText, "40");
+    EXPECT_EQ(MoneyText(), "40");
     playerManager->AddMoney(1210);
-    EXPECT_EQ(ui->_moneyScreen->moneyText, "1250");
+    EXPECT_EQ(MoneyText(), "1250");
 }
 
 TEST_F(PlayerManagerTest, ResetRemovesTheFigureAndHidesTheJoystick) {
