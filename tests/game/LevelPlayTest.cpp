@@ -10,10 +10,9 @@
 #include "engine/ui/VirtualJoystick.h"
 #include "game/characters/Character.h"
 #include "game/combat/CharacterData.h"
+#include "game/combat/Projectile.h"
 #include "game/combat/ProjectileManager.h"
-#include "game/combat/Weapon.h"
 #include "game/combat/WeaponController.h"
-#include "game/combat/WeaponData.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelController.h"
@@ -47,26 +46,7 @@ protected:
         core = GameCore::Instance();
         controller = PlayerManager::Instance()->PlayerController.Get();
         ASSERT_TRUE(controller && controller->character);
-        ArmTheArcher();
-    }
-    /// A bow for the archer: one arrow per volley at 25 units/s.
-    void ArmTheArcher() {
-        PlayerCharacter* archer = controller->character.Get();
-        if (archer->weaponController) return;
-        GameObject* holder = GameObject::Create("Bow", archer->transform());
-        holder->transform()->SetLocalPosition({0.3f, 1.1f, 0.3f});
-        auto* data = holder->AddComponent<WeaponData>();
-        data->stats.damage = 5;
-        data->stats.attackRate = 0.4f;
-        data->stats.speed = 25;
-        data->stats.projectilesForwardPerShoot = 1;
-        auto* bow = holder->AddComponent<Weapon>();
-        bow->weaponType = Weapon::WeaponType::Ranged;
-        bow->weaponData = data;
-        auto* hands = archer->gameObject()->AddComponent<WeaponController>();
-        hands->weapon = bow;
-        archer->weaponController = hands;
-        hands->Init(archer);
+        ASSERT_TRUE(controller->character->weaponController);  // the archer's bow
     }
     PlayerCharacter* archer() const { return controller->character.Get(); }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeSelf(); }
@@ -142,8 +122,16 @@ TEST_F(LevelPlayTest, BossLevelWalksIntoTheCircleAndSwipesAroundIt) {
     const Vector3 centre = area->transform()->position();
     EXPECT_NEAR(Vector3::Distance(controller->transform()->position(), centre), area->radius, 1e-3f);
 
-    // the boss is the archer's target once it stands in the circle
+    // the boss is the archer's target once it stands in the circle, and arrows fly at it
     ASSERT_TRUE(StepUntil([&] { return archer()->Target && archer()->Target->isBoss; }, 1));
+    EXPECT_EQ(archer()->state, CharacterState::Attack);
+    auto flying = [] {
+        int n = 0;
+        for (const Ref<Projectile>& p : ProjectileManager::Instance()->projectiles())
+            n += p && p->gameObject()->activeSelf();
+        return n;
+    };
+    EXPECT_TRUE(StepUntil([&] { return flying() > 0; }, 1));
 
     const Vector3 before = controller->transform()->position();
     PointerDown(100, 300);
