@@ -61,6 +61,7 @@ TEST_F(MainSceneTest, StartWinNextLevel) {
     core->StartLevel();
     GameData* data = GameData::Instance();
     EXPECT_EQ(data->Attempt(), 1);
+    core->CurrentLevel->chest = nullptr;
     core->CurrentLevel->OnFinish();  // a chest-less level is won at the end of its path
     EXPECT_EQ(data->Level(), 2);
     EXPECT_TRUE(Shown(GameUI::Instance()->_winScreen.Get()));

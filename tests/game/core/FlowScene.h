@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/data/Resources.h"
+#include "engine/path/PathFollower.h"
+#include "engine/ui/VirtualJoystick.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/EnabledEnemiesDataSO.h"
 #include "game/core/GameCore.h"
@@ -78,7 +80,8 @@ protected:
         playerManager = pmObject->AddComponent<PlayerManager>();
         GameObject* pcObject = GameObject::Create("PlayerController", pmObject->transform());
         player = pcObject->AddComponent<PlayerController>();
-        player->joystick = GameObject::Create("Joystick", pcObject->transform());
+        player->_pathFollower = pcObject->AddComponent<PathFollower>();
+        player->joystick = GameObject::Create("Joystick", pcObject->transform())->AddComponent<VirtualJoystick>();
         playerManager->PlayerController = player;
 
         enemies = AssetRef<EnabledEnemiesDataSO>(std::make_shared<EnabledEnemiesDataSO>());

@@ -58,7 +58,7 @@ TEST_F(GameCoreTest, StartCountsAttemptsAndWinCarriesThePlayedLevel) {
     // The joystick takes over steering: touch input ends up off, the stick shown.
     EXPECT_FALSE(input->EnableInputs);
     EXPECT_EQ(player->controlType(), ControlType::Joystick);
-    EXPECT_TRUE(player->joystick->activeSelf());
+    EXPECT_TRUE(player->joystick->gameObject()->activeSelf());
     EXPECT_TRUE(player->ControlEnabled);
     EXPECT_FLOAT_EQ(player->pathSpeed(), 7.5f);
 
@@ -72,7 +72,7 @@ TEST_F(GameCoreTest, StartCountsAttemptsAndWinCarriesThePlayedLevel) {
     EXPECT_TRUE(Visible(ui->_winScreen.Get()));
     EXPECT_FALSE(Visible(ui->_moneyScreen.Get()));
     EXPECT_FALSE(input->EnableInputs);
-    EXPECT_FALSE(player->joystick->activeSelf());
+    EXPECT_FALSE(player->joystick->gameObject()->activeSelf());
     EXPECT_FALSE(player->ControlEnabled);
     EXPECT_EQ(player->pathSpeed(), 0.0f);
     ASSERT_EQ(haptics->requests.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(GameCoreTest, BossBattleTargetsThePlayerOneSecondLater) {
 
     core->LevelBoss();
     EXPECT_FALSE(player->pathFollowerEnabled());
-    EXPECT_EQ(camera->state, CameraState::Boss);
+    EXPECT_EQ(camera->state, CameraState::Boss3D);
     ASSERT_EQ(haptics->requests.size(), 1u);
     StepSeconds(0.9f);
     EXPECT_FALSE(boss->Target);

@@ -63,7 +63,8 @@ TEST_F(MainSceneUITest, StartScreenShowsMoneyAndThePriceTogether) {
     EXPECT_EQ(TextOf("MoneyScreen/Amount"), "1250");
     EXPECT_EQ(TextOf("StartScreen/UpgradeButton/Label/Price/Amount"), "30");
     EXPECT_EQ(ui->_transitionScreen->alpha(), 0.0f);
-    EXPECT_TRUE(log->lines.empty()) << log->lines[0];
+    // nothing logged but the camera's snap behind the archer once the path is attached
+    EXPECT_EQ(log->lines, std::vector<std::string>{"ResetCamera()"});
 }
 
 TEST_F(MainSceneUITest, TappingUpgradeBuysWithoutStartingAndTappingElsewhereStarts) {
@@ -127,6 +128,8 @@ TEST_F(MainSceneUITest, ProgressBarEndsInTheLevelsIconAndFillsWithProgress) {
     EXPECT_FLOAT_EQ(fill->width(), -bar->_maxOffsetPosition.x);
     EXPECT_EQ(fill->anchoredPosition, Vector2(bar->_maxOffsetPosition.x, 0));
     TapAt(195, 600);
+    StepFrames(2);
+    GameCore::Instance()->Pause(true);  // the path stands: no progress report overrides the one below
     ui->UpdateLevelProgress(0.5f);
     StepSeconds(0.2f);
     EXPECT_EQ(fill->anchoredPosition, Vector2(bar->_maxOffsetPosition.x * 0.5f, 0));
