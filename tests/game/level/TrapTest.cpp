@@ -90,9 +90,13 @@ TEST_F(TrapTest, EachKindSpringsOnceOnThePlayerHitsItAndShrinksOrBreaks) {
         int uses = 0;  // beside the effects' own lines
         for (const std::string& l : log->lines) uses += l.find("Trap Use") != std::string::npos;
         EXPECT_EQ(uses, c.line ? 1 : 0);
-        if (c.line) EXPECT_EQ(Lines(c.line), 1);
+        if (c.line) {
+            EXPECT_EQ(Lines(c.line), 1);
+        }
         EXPECT_LE(Health(archer), 100.0f - weapon->stats.damage);
-        if (!c.effect) EXPECT_FLOAT_EQ(Health(archer), 100.0f - weapon->stats.damage);
+        if (!c.effect) {
+            EXPECT_FLOAT_EQ(Health(archer), 100.0f - weapon->stats.damage);
+        }
 
         if (c.breaks) {
             EXPECT_FALSE(trap->mainObject->activeSelf());
