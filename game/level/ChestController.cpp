@@ -19,6 +19,7 @@
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/CharacterBar.h"
 #include "game/vfx/VFXManager.h"
 
 namespace {
@@ -59,6 +60,7 @@ void ChestController::Init() {
     level = EnemiesLevel() + playerLevel;
     money = _baseMoney = kHitsToEmpty * level;
     moneyPerShoot = static_cast<int>(std::ceil(static_cast<float>(money) / kHitsToEmpty));
+    if (CharacterBar* bar = _characterBar.Get()) bar->SetLevel(level);
 }
 
 int ChestController::GetChestShoots() const {
@@ -70,11 +72,14 @@ int ChestController::GetChestShoots() const {
 }
 
 void ChestController::EnableBar(bool enable) {
+    if (CharacterBar* bar = _characterBar.Get()) bar->gameObject()->SetActive(enable);
     if (Collider* own = GetComponent<Collider>()) own->SetEnabled(enable);
 }
 
 void ChestController::DropMoney() {
     money -= moneyPerShoot;
+    if (CharacterBar* bar = _characterBar.Get())
+        bar->UpdateHealth(_baseMoney != 0 ? static_cast<float>(money) / static_cast<float>(_baseMoney) : 0.0f);
     StartWobble();
     const Vector3 at = transform()->position();
     if (money <= 0) {
@@ -123,6 +128,7 @@ void ChestController::OnTriggerEnter(Collider& other) {
 FW_REFLECT(ChestController) {
     type.Field("money", &ChestController::money)
         .Field("chest", &ChestController::chest)
+        .Field("_characterBar", &ChestController::_characterBar)
         .Field("level", &ChestController::level)
         .Field("moneyPerShoot", &ChestController::moneyPerShoot)
         .Field("_scaleXCurve", &ChestController::_scaleXCurve)

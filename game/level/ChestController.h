@@ -6,6 +6,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class CharacterBar;
 class Collider;
 class GameObject;
 
@@ -29,6 +30,9 @@ public:
     int money = 100;
     /// The model the wobble scales and turns.
     Ref<GameObject> chest;
+    /// The bar over the chest (may be absent): its health fill shows the
+    /// money left, its label the chest's level.
+    Ref<CharacterBar> _characterBar;
     int level = 1;
     /// Money one hit takes out.
     int moneyPerShoot = 10;

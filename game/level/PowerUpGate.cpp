@@ -15,6 +15,7 @@
 #include "game/core/HapticManager.h"
 #include "game/level/PowerUpGateController.h"
 #include "game/level/PowerUpSpritesDataSO.h"
+#include "game/ui/GameUI.h"
 #include "game/vfx/VFXType.h"
 
 void PowerUpGate::Init(PowerUpGateController* powerUpGateController, PowerUpType powerUpType) {
@@ -41,6 +42,8 @@ void PowerUpGate::OnTriggerEnter(Collider& other) {
 void PowerUpGate::Use(Character* character) {
     Debug::Log(std::string("Use = ") + (PowerUpTypeName(_powerUpType) ? PowerUpTypeName(_powerUpType) : "?"));
     Apply(character);
+    const PowerUpText card = PowerUpTypeText(_powerUpType);
+    if (GameUI* ui = GameUI::Instance()) ui->ShowPowerUpNotification(card.title, card.text);
     character->SpawnUsedItem(_powerUpSpritesData ? _powerUpSpritesData->GetPowerUpSprite(_powerUpType) : nullptr);
     if (CharacterData* data = character->characterData())
         data->AddVFX(VFXType::Buff_PowerUp, Vector3::up() * kBurstHeight, kBurstDuration);

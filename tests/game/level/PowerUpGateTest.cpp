@@ -8,10 +8,16 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/rendering/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/level/PowerUpGateController.h"
 #include "game/level/PowerUpIcons.h"
 #include "game/level/PowerUpSpritesDataSO.h"
 #include "game/level/UsedItemObject.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/UI_Notification.h"
+#include "game/ui/UI_NotificationScreen.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace {
@@ -22,7 +28,22 @@ class PowerUpGateTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
+        // the screens' manager with the game's notification cards on a canvas
+        GameObject* canvas = Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* layer = Create("Notifications", canvas->transform());
+        layer->AddComponent<RectTransform>()->StretchToParent();
+        cards = layer->AddComponent<UI_NotificationScreen>();
+        cards->_notificationTemplate = Resources::Load("Templates/UI/Notification");
+        Create("GameUI")->AddComponent<GameUI>()->_notificationScreen = cards;
         NewArcher(Vector3(0, 0, -10));
+    }
+
+    /// Header and description of the newest card ("" when none shows).
+    std::pair<std::string, std::string> NewestCard() const {
+        if (cards->activeNotifications.empty() || !cards->activeNotifications.back()) return {};
+        const UI_Notification* card = cards->activeNotifications.back().Get();
+        return {card->header->text, card->description->text};
     }
 
     /// A fresh archer with a bow and the game's used-item icon.
@@ -53,6 +74,7 @@ protected:
     int Uses() const { return LinesStartingWith("Use = "); }
 
     Character* archer = nullptr;
+    UI_NotificationScreen* cards = nullptr;
 };
 
 using PP = GameSettings::PlayerParameters;
@@ -141,9 +163,7 @@ TEST_F(PowerUpGateTest, EveryKindMakesTheChangeOfItsRowAndNothingElse) {
         } else {
             EXPECT_TRUE(carried.empty());
         }
-        const PowerUpText text = PowerUpTypeText(c.kind);
-        EXPECT_STREQ(text.title, c.title);
-        EXPECT_STREQ(text.text, c.text);
+        EXPECT_EQ(NewestCard(), std::make_pair(std::string(c.title), std::string(c.text)));
         z += 10.0f;
     }
 }
@@ -174,6 +194,8 @@ TEST_F(PowerUpGateTest, PassingAGateTakesThePairAwayThenShowsTheIconTheBurstAndV
     EXPECT_EQ(attached[0].type, VFXType::Buff_PowerUp);
     EXPECT_EQ(attached[0].position, Vector3(0, 0.5f, 0));
     EXPECT_NEAR(attached[0].vfx->Timer, 1.5f, kFrame + 1e-4f);
+    EXPECT_EQ(cards->activeNotifications.size(), 1u);
+    EXPECT_EQ(NewestCard(), std::make_pair(std::string("Fire Arrows"), std::string("add fire damage to arrows")));
     ASSERT_EQ(haptics->requests.size(), 1u);
     EXPECT_EQ(haptics->requests[0].preset, HapticPreset::MediumImpact);
     StepSeconds(1.6f);
