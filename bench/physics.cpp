@@ -48,6 +48,8 @@ struct OurWorld {
     std::unique_ptr<Scene> scene;
     PhysicsWorld* world = nullptr;
     std::vector<std::pair<Transform*, Vector3>> movers;
+    /// Of the dynamic bodies (their defaults).
+    float drag = 0.0f, angularDrag = 0.0f;
     int step = 0;
 
     explicit OurWorld(int n) {
@@ -60,10 +62,13 @@ struct OurWorld {
             Vector3 p = PlaceOf(i, n);
             go->transform()->SetPosition(p);
             switch (KindOf(i)) {
-                case Kind::Sphere:
+                case Kind::Sphere: {
                     go->AddComponent<SphereCollider>()->radius = 0.3f;
-                    go->AddComponent<Rigidbody>();
+                    auto* rb = go->AddComponent<Rigidbody>();
+                    drag = rb->drag;
+                    angularDrag = rb->angularDrag;
                     break;
+                }
                 case Kind::Box:
                     go->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
                     go->AddComponent<Rigidbody>();
@@ -104,21 +109,36 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::pair<btCollisionObject*, Vector3>> movers;
+    float drag = 0.0f, angularDrag = 0.0f;
     int step = 0;
 
     btTransform At(Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+
+    /// Bullet's damping for our drag, as our layer converts it (v *= 1 / (1 + drag dt) per step).
+    static float Damping(float drag) {
+        if (drag <= 0.0f) return 0.0f;
+        return 1.0f - std::pow(1.0f / (1.0f + drag * kStep), 1.0f / kStep);
+    }
 
     void AddBody(btCollisionShape* shape, float mass, Vector3 p) {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = At(p);
+        // The damping our bodies get from their drag, and the sleeping
+        // thresholds our layer keeps (Bullet's own), so that both worlds put
+        // the same bodies to sleep at the same time.
+        info.m_linearDamping = Damping(drag);
+        info.m_angularDamping = Damping(angularDrag);
+        info.m_linearSleepingThreshold = 0.8f;
+        info.m_angularSleepingThreshold = 1.0f;
         auto body = std::make_unique<btRigidBody>(info);
         world.addRigidBody(body.get());
         objects.push_back(std::move(body));
     }
 
-    explicit RawWorld(int n) {
+    /// drag, angularDrag: those of the bodies of our world.
+    RawWorld(int n, float drag, float angularDrag) : drag(drag), angularDrag(angularDrag) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(250, 0.5f, 250)));
@@ -180,7 +200,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     Debug::SetStdoutEnabled(false);
     const int n = static_cast<int>(state.range(0));
     OurWorld ours(n);
-    RawWorld raw(n);
+    RawWorld raw(n, ours.drag, ours.angularDrag);
     // Let the piles fall for a moment first: a realistic mix of awake and
     // resting bodies.
     for (int i = 0; i < 30; ++i) {
@@ -204,7 +224,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["overhead_ratio"] = rawSeconds > 0.0 ? oursSeconds / rawSeconds : 0.0;
     state.counters["touching_pairs"] = ours.world->PairCount();
 }
-BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_OverlapSphere1000(benchmark::State& state) {
     Debug::SetStdoutEnabled(false);
