@@ -179,7 +179,12 @@ struct RawWorld {
                     } else {
                         o->setActivationState(ISLAND_SLEEPING);
                     }
-                    world.addCollisionObject(o.get());
+                    // Static objects skip each other (the world's default
+                    // filter); a moving trigger meets everything, as ours do.
+                    if (moving)
+                        world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                    else
+                        world.addCollisionObject(o.get());
                     objects.push_back(std::move(o));
                     break;
                 }
