@@ -217,7 +217,18 @@ struct PhysicsWorldImpl {
     BodyProxy* FindBody(Collider* c) const;
 
     // ---- each step ----
+    /// Everything code changed since the last step, into Bullet.
     void SyncIn();
+    /// Gravity and the layer matrix.
+    void SyncWorldSettings();
+    void SyncColliders();
+    void SyncCollider(Collider* c);
+    void SyncBodies();
+    /// Kinematic flag, mass, drag, gravity, constraints, layer.
+    void SyncBodySettings(BodyProxy* b);
+    /// Transform moved by code, MovePosition/MoveRotation.
+    void SyncBodyPlacement(BodyProxy* b);
+    void SyncBodyMotion(BodyProxy* b);
     void WriteBack();
     void CollectPairs();
     void Dispatch();
