@@ -19,6 +19,12 @@ constexpr size_t kMaxContacts = 8;
 
 Vector3 VelocityOf(const ColliderProxy* p) { return p->body ? p->body->preStepVelocity : Vector3(); }
 
+/// Every point of a manifold between these belongs to one collider pair.
+bool OneShape(const btCollisionObject* o) {
+    auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
+    return !tag || !tag->isBody || static_cast<const BodyProxy*>(tag)->solids.size() <= 1;
+}
+
 }  // namespace
 
 Collider* PhysicsWorldImpl::Alive(ObjectId id, uint64_t serial) {
@@ -37,9 +43,45 @@ ColliderProxy* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int childIn
     return b->solids[0];
 }
 
+PairRecord* PhysicsWorldImpl::SightPair(ColliderProxy* c0, ColliderProxy* c1, bool& swap) {
+    if (!c0 || !c1 || c0 == c1) return nullptr;
+    bool trigger = c0->appliedTrigger || c1->appliedTrigger;
+    if (!trigger) {
+        // Collision callbacks need a dynamic body on one side.
+        bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
+        if (!dyn0 && !dyn1) return nullptr;
+    }
+    swap = c1->serial < c0->serial;
+    ColliderProxy* a = swap ? c1 : c0;
+    ColliderProxy* b = swap ? c0 : c1;
+    bool first = false;
+    PairRecord& r = pairs.Sight(PairKey{a->serial, b->serial, trigger}, first);
+    if (first) {
+        r.a = a;
+        r.b = b;
+        r.idA = a->owner->GetInstanceID();
+        r.idB = b->owner->GetInstanceID();
+        r.relativeVelocity = VelocityOf(b) - VelocityOf(a);
+        r.minDistance = 1e30f;
+        r.contacts.clear();
+    }
+    return &r;
+}
+
+void PhysicsWorldImpl::AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap) {
+    float d = pt.getDistance();
+    r.minDistance = std::min(r.minDistance, d);
+    // Contact details only matter for a pair that may enter now.
+    if (r.key.trigger || r.contacts.size() >= kMaxContacts) return;
+    // Bullet's normal points from body1 toward body0.
+    Vector3 normal = FromBt(pt.m_normalWorldOnB);
+    if (swap) normal = -normal;
+    Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    r.contacts.push_back({point, normal, d});
+}
+
 void PhysicsWorldImpl::CollectPairs() {
-    scratchPairs.clear();
-    scratchIndex.clear();
+    pairs.BeginStep();
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -47,12 +89,20 @@ void PhysicsWorldImpl::CollectPairs() {
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        // Points of one manifold nearly always belong to one collider pair:
-        // look the record up once for a run of points.
+        bool swap = false;
+        if (OneShape(o0) && OneShape(o1)) {
+            // One pair for all points; one that touched already needs no
+            // more than being seen.
+            PairRecord* r = SightPair(Resolve(o0, -1), Resolve(o1, -1), swap);
+            if (!r || r->was) continue;
+            for (int k = 0; k < n; ++k) AddContact(*r, m->getContactPoint(k), swap);
+            continue;
+        }
+        // A compound body: points of one manifold nearly always belong to
+        // one collider pair; look the record up once for a run of points.
         ColliderProxy* last0 = nullptr;
         ColliderProxy* last1 = nullptr;
         PairRecord* r = nullptr;
-        bool swap = false;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderProxy* c0 = Resolve(o0, pt.m_index0);
@@ -60,71 +110,35 @@ void PhysicsWorldImpl::CollectPairs() {
             if (c0 != last0 || c1 != last1) {
                 last0 = c0;
                 last1 = c1;
-                r = nullptr;
-                if (!c0 || !c1 || c0 == c1) continue;
-                bool trigger = c0->appliedTrigger || c1->appliedTrigger;
-                if (!trigger) {
-                    // Collision callbacks need a dynamic body on one side.
-                    bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
-                    if (!dyn0 && !dyn1) continue;
-                }
-                swap = c1->serial < c0->serial;
-                ColliderProxy* a = swap ? c1 : c0;
-                ColliderProxy* b = swap ? c0 : c1;
-                PairKey key{a->serial, b->serial, trigger};
-                auto [it, fresh] = scratchIndex.emplace(key, scratchPairs.size());
-                if (fresh) {
-                    PairRecord& nr = scratchPairs.emplace_back();
-                    nr.key = key;
-                    nr.a = a;
-                    nr.b = b;
-                    nr.idA = a->owner->GetInstanceID();
-                    nr.idB = b->owner->GetInstanceID();
-                    nr.relativeVelocity = VelocityOf(b) - VelocityOf(a);
-                    auto prev = pairIndex.find(key);
-                    nr.was = prev != pairIndex.end() && pairs[prev->second].touching;
-                }
-                r = &scratchPairs[it->second];
+                r = SightPair(c0, c1, swap);
             }
-            if (!r) continue;
-            float d = pt.getDistance();
-            r->minDistance = std::min(r->minDistance, d);
-            // Contact details only matter for a pair that may enter now.
-            if (!r->was && !r->key.trigger && r->contacts.size() < kMaxContacts) {
-                // Bullet's normal points from body1 toward body0.
-                Vector3 normal = FromBt(pt.m_normalWorldOnB);
-                if (swap) normal = -normal;
-                Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                r->contacts.push_back({point, normal, d});
-            }
+            if (r && !r->was) AddContact(*r, pt, swap);
         }
     }
 
-    // Keep what touches; compare with the last step. Records that do not
-    // touch stay in the list, marked, so that no second map is built.
+    // Compare with the last step: enters in the order the pairs were first
+    // seen, then exits in the last step's order.
     events.clear();
     touchingCount = 0;
-    for (PairRecord& r : scratchPairs) {
-        bool was = r.was;
-        r.touching = was || r.minDistance <= kTouchDistance;
+    for (uint32_t index : pairs.seen()) {
+        PairRecord& r = pairs[index];
+        r.touching = r.was || r.minDistance <= kTouchDistance;
         if (!r.touching) continue;
         ++touchingCount;
-        if (!was) {
-            PhysicsEvent e;
-            e.kind = r.key.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter;
-            e.idA = r.idA;
-            e.idB = r.idB;
-            e.serialA = r.key.a;
-            e.serialB = r.key.b;
-            e.relativeVelocity = r.relativeVelocity;
-            e.contacts = std::move(r.contacts);
-            events.push_back(std::move(e));
-        }
+        if (r.was) continue;
+        PhysicsEvent e;
+        e.kind = r.key.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter;
+        e.idA = r.idA;
+        e.idB = r.idB;
+        e.serialA = r.key.a;
+        e.serialB = r.key.b;
+        e.relativeVelocity = r.relativeVelocity;
+        e.contacts = std::move(r.contacts);
+        events.push_back(std::move(e));
     }
-    for (PairRecord& r : pairs) {
-        if (!r.touching || !r.key.trigger) continue;
-        auto now = scratchIndex.find(r.key);
-        if (now != scratchIndex.end() && scratchPairs[now->second].touching) continue;
+    for (uint32_t index : pairs.lastSeen()) {
+        PairRecord& r = pairs[index];
+        if (pairs.SeenNow(r) || !r.touching || !r.key.trigger) continue;
         PhysicsEvent e;
         e.kind = PhysicsEvent::Kind::TriggerExit;
         e.idA = r.idA;
@@ -133,8 +147,7 @@ void PhysicsWorldImpl::CollectPairs() {
         e.serialB = r.key.b;
         events.push_back(std::move(e));
     }
-    pairs.swap(scratchPairs);
-    pairIndex.swap(scratchIndex);
+    pairs.EndStep();
 }
 
 void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PairTable.h"
 #include "engine/scene/Object.h"
 
 class CharacterJoint;
@@ -124,39 +124,6 @@ struct BodyProxy : PhysicsTag {
     Vector3 preStepVelocity;
 };
 
-/// Key of a touching pair: the two registration serials (lower first) and
-/// whether it is a trigger pair.
-struct PairKey {
-    uint64_t a = 0, b = 0;
-    bool trigger = false;
-    bool operator==(const PairKey& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1 : 0));
-    }
-};
-
-struct ContactData {
-    Vector3 point;
-    /// Pointing from b toward a.
-    Vector3 normal;
-    float distance = 0.0f;
-};
-
-struct PairRecord {
-    PairKey key;
-    ObjectId idA, idB;
-    ColliderProxy* a = nullptr;  // valid during the step that made the record
-    ColliderProxy* b = nullptr;
-    float minDistance = 1e30f;
-    bool touching = false;
-    /// Touched after the last step already.
-    bool was = false;
-    Vector3 relativeVelocity;  // of b minus a
-    std::vector<ContactData> contacts;
-};
-
 struct PhysicsEvent {
     enum class Kind { TriggerEnter, TriggerExit, CollisionEnter };
     Kind kind;
@@ -194,10 +161,7 @@ struct PhysicsWorldImpl {
     Vector3 gravity;
     float dt = 1.0f / 60.0f;
 
-    std::vector<PairRecord> pairs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
-    std::vector<PairRecord> scratchPairs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> scratchIndex;
+    PairTable pairs;
     std::vector<PhysicsEvent> events;
     std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
@@ -231,6 +195,12 @@ struct PhysicsWorldImpl {
     void SyncBodyMotion(BodyProxy* b);
     void WriteBack();
     void CollectPairs();
+    /// The record of a pair of colliders seen in a manifold, or null when
+    /// the pair reports nothing; swap: c1 is the record's side a.
+    PairRecord* SightPair(ColliderProxy* c0, ColliderProxy* c1, bool& swap);
+    /// A point of a pair that may enter now: its distance, and for a solid
+    /// pair the contact itself.
+    void AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap);
     void Dispatch();
     /// Before a query: pending changes in, bounding boxes current.
     void PrepareQuery();
