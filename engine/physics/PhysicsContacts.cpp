@@ -22,7 +22,7 @@ Vector3 VelocityOf(const ColliderProxy* p) { return p->body ? p->body->preStepVe
 /// Every point of a manifold between these belongs to one collider pair.
 bool OneShape(const btCollisionObject* o) {
     auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
-    return !tag || !tag->isBody || static_cast<const BodyProxy*>(tag)->solids.size() <= 1;
+    return !tag || !tag->isBody || static_cast<const BodyProxy*>(tag)->solidCount <= 1;
 }
 
 }  // namespace
@@ -38,9 +38,8 @@ ColliderProxy* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int childIn
     if (!tag) return nullptr;
     if (!tag->isBody) return static_cast<ColliderProxy*>(tag);
     BodyProxy* b = static_cast<BodyProxy*>(tag);
-    if (b->solids.empty()) return nullptr;
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->solids.size()) return b->solids[childIndex];
-    return b->solids[0];
+    if (childIndex > 0 && static_cast<size_t>(childIndex) < b->solidCount) return b->solids[childIndex];
+    return b->firstSolid;
 }
 
 PairRecord* PhysicsWorldImpl::SightPair(ColliderProxy* c0, ColliderProxy* c1, bool& swap) {
@@ -56,11 +55,11 @@ PairRecord* PhysicsWorldImpl::SightPair(ColliderProxy* c0, ColliderProxy* c1, bo
     ColliderProxy* b = swap ? c0 : c1;
     bool first = false;
     PairRecord& r = pairs.Sight(PairKey{a->serial, b->serial, trigger}, first);
-    if (first) {
-        r.a = a;
-        r.b = b;
+    if (!r.idA.valid()) {
         r.idA = a->owner->GetInstanceID();
         r.idB = b->owner->GetInstanceID();
+    }
+    if (first && !r.was) {
         r.relativeVelocity = VelocityOf(b) - VelocityOf(a);
         r.minDistance = 1e30f;
         r.contacts.clear();

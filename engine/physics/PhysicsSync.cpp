@@ -58,7 +58,7 @@ void PhysicsWorldImpl::SyncCollider(Collider* c) {
             world.refreshBroadphaseProxy(p->object.get());
         }
     }
-    Transform* t = c->transform();
+    Transform* t = p->transform;
     if (t->changeVersion() == p->version) return;
     if (!SameBits(t->lossyScale(), p->appliedScale)) {
         p->dirty = true;
@@ -66,7 +66,7 @@ void PhysicsWorldImpl::SyncCollider(Collider* c) {
         return;
     }
     BodyProxy* b = p->body;
-    if (b && b->owner->transform() == t) {
+    if (b && b->transform == t) {
         p->version = t->changeVersion();  // the body follows its own Transform
         return;
     }
@@ -103,6 +103,8 @@ void PhysicsWorldImpl::SyncBodies() {
         SyncBodySettings(b);
         SyncBodyPlacement(b);
         SyncBodyMotion(b);
+        if (!rb->_requested) continue;
+        rb->_requested = false;
         rb->_sleepRequest = 0;
         rb->_pendingForce = rb->_pendingTorque = rb->_pendingImpulse = Vector3();
         rb->_pendingAngularImpulse = rb->_pendingVelocityChange = rb->_pendingAngularVelocityChange = Vector3();
@@ -131,7 +133,7 @@ void PhysicsWorldImpl::SyncBodySettings(BodyProxy* b) {
 void PhysicsWorldImpl::SyncBodyPlacement(BodyProxy* b) {
     Rigidbody* rb = b->owner;
     btRigidBody* body = b->rigid.get();
-    Transform* t = rb->transform();
+    Transform* t = b->transform;
     if (t->changeVersion() != b->version) {
         // Moved by code: a teleport (kinematic bodies too; MovePosition sweeps).
         btTransform frame = BodyFrame(b);
@@ -145,7 +147,7 @@ void PhysicsWorldImpl::SyncBodyPlacement(BodyProxy* b) {
             Debug::Log(Format("Physics: '{0}' moved to no finite position; its body stays where it was", rb->name()));
         }
     }
-    if (!rb->_hasMovePosition && !rb->_hasMoveRotation) return;
+    if (!rb->_requested || (!rb->_hasMovePosition && !rb->_hasMoveRotation)) return;
     btTransform frame = body->getWorldTransform();
     btQuaternion rot = rb->_hasMoveRotation ? ToBt(rb->_moveRotation.normalized()) : frame.getRotation();
     btVector3 objPos = rb->_hasMovePosition ? ToBt(rb->_movePosition)
@@ -168,13 +170,13 @@ void PhysicsWorldImpl::SyncBodyPlacement(BodyProxy* b) {
 void PhysicsWorldImpl::SyncBodyMotion(BodyProxy* b) {
     // Velocities set by code, forces and pushes, sleep requests.
     Rigidbody* rb = b->owner;
-    btRigidBody* body = b->rigid.get();
-    if (rb->_sleepRequest > 0 && !b->kinematic) body->activate(true);
     if (b->kinematic) return;
+    btRigidBody* body = b->rigid.get();
     bool wake = false;
     if (!SameBits(rb->velocity, b->velocity)) {
         body->setLinearVelocity(ToBt(rb->velocity));
         b->velocity = rb->velocity;
+        b->velocityKnown = true;
         wake = true;
     }
     if (!SameBits(rb->angularVelocity, b->angularVelocity)) {
@@ -182,6 +184,21 @@ void PhysicsWorldImpl::SyncBodyMotion(BodyProxy* b) {
         b->angularVelocity = rb->angularVelocity;
         wake = true;
     }
+    if (rb->_requested && ApplyPushes(b)) wake = true;
+    if (wake) body->activate(true);
+    if (rb->_requested && rb->_sleepRequest < 0) {
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->setActivationState(ISLAND_SLEEPING);
+    }
+    if (rb->_requested) b->velocityKnown = false;  // pushed, or put to sleep
+    b->preStepVelocity = b->velocityKnown ? b->velocity : FromBt(body->getLinearVelocity());
+}
+
+bool PhysicsWorldImpl::ApplyPushes(BodyProxy* b) {
+    Rigidbody* rb = b->owner;
+    btRigidBody* body = b->rigid.get();
+    bool wake = rb->_sleepRequest > 0;
     const Vector3 zero;
     if (!SameBits(rb->_pendingForce, zero)) body->applyCentralForce(ToBt(rb->_pendingForce)), wake = true;
     if (!SameBits(rb->_pendingTorque, zero)) body->applyTorque(ToBt(rb->_pendingTorque)), wake = true;
@@ -197,13 +214,7 @@ void PhysicsWorldImpl::SyncBodyMotion(BodyProxy* b) {
                                  ToBt(rb->_pendingAngularVelocityChange) * body->getAngularFactor());
         wake = true;
     }
-    if (wake) body->activate(true);
-    if (rb->_sleepRequest < 0) {
-        body->setLinearVelocity(btVector3(0, 0, 0));
-        body->setAngularVelocity(btVector3(0, 0, 0));
-        body->setActivationState(ISLAND_SLEEPING);
-    }
-    b->preStepVelocity = FromBt(body->getLinearVelocity());
+    return wake;
 }
 
 // ------------------------------------------------------------- write-back
@@ -220,32 +231,33 @@ void PhysicsWorldImpl::WriteBack() {
             // Asleep: nothing moved; Bullet zeroed the velocities.
             if (!SameBits(b->velocity, Vector3()) || !SameBits(b->angularVelocity, Vector3()))
                 rb->velocity = b->velocity = rb->angularVelocity = b->angularVelocity = Vector3();
+            b->velocityKnown = true;
             continue;
         }
         b->writeBackMove = false;
         const btTransform& frame = body->getWorldTransform();
         btQuaternion rot = frame.getRotation();
-        btVector3 objPos = frame.getOrigin() - btMatrix3x3(rot) * ToBt(b->comOffset);
-        Transform* t = rb->transform();
+        btVector3 objPos = frame.getOrigin();
+        if (!SameBits(b->comOffset, Vector3())) objPos -= btMatrix3x3(rot) * ToBt(b->comOffset);
+        Transform* t = b->transform;
         t->SetPositionAndRotation(FromBt(objPos), FromBt(rot));
         t->localToWorldMatrix();
         b->version = t->changeVersion();
         if (!b->kinematic) {
             rb->velocity = b->velocity = FromBt(body->getLinearVelocity());
             rb->angularVelocity = b->angularVelocity = FromBt(body->getAngularVelocity());
+            b->velocityKnown = true;
         }
-        // Parts on child objects moved with it; that was not code.
-        for (ColliderProxy* p : b->solids) {
-            Transform* pt = p->owner->transform();
-            if (pt == t) continue;
-            pt->localToWorldMatrix();
-            p->version = pt->changeVersion();
-        }
-        for (ColliderProxy* p : b->triggers) {
-            Transform* pt = p->owner->transform();
-            pt->localToWorldMatrix();
-            p->version = pt->changeVersion();
-        }
+        // Parts on child objects moved with it; that was not code. (Parts
+        // on the body's own object follow its Transform in SyncCollider.)
+        if (b->partsElsewhere)
+            for (const auto* list : {&b->solids, &b->triggers})
+                for (ColliderProxy* p : *list) {
+                    Transform* pt = p->transform;
+                    if (pt == t) continue;
+                    pt->localToWorldMatrix();
+                    p->version = pt->changeVersion();
+                }
         FollowTriggers(b);
     }
 }

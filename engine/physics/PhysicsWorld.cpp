@@ -75,6 +75,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->_proxy = std::make_unique<ColliderProxy>();
     ColliderProxy* p = c->_proxy.get();
     p->owner = c;
+    p->transform = c->transform();
     p->serial = im.nextSerial++;
     p->listIndex = im.colliders.size();
     im.colliders.push_back(c);
@@ -103,6 +104,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->_proxy = std::make_unique<BodyProxy>();
     BodyProxy* b = rb->_proxy.get();
     b->owner = rb;
+    b->transform = rb->transform();
     b->isBody = true;
     for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++b->depth;
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->emptyShape, btVector3(1, 1, 1));
@@ -115,6 +117,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->_pendingForce = rb->_pendingTorque = rb->_pendingImpulse = Vector3();
     rb->_pendingAngularImpulse = rb->_pendingVelocityChange = rb->_pendingAngularVelocityChange = Vector3();
     rb->_hasMovePosition = rb->_hasMoveRotation = false;
+    rb->_requested = rb->_sleepRequest != 0;  // a sleep request is kept
     auto at = std::upper_bound(im.bodies.begin(), im.bodies.end(), b->depth,
                                [](int d, Rigidbody* o) { return d < o->_proxy->depth; });
     im.bodies.insert(at, rb);
@@ -145,6 +148,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         }
         b->solids.clear();
         b->triggers.clear();
+        im.NoteParts(b);
         auto it = std::find(im.bodies.begin(), im.bodies.end(), rb);
         if (it != im.bodies.end()) im.bodies.erase(it);
         im.MarkSubtreeColliders(rb->gameObject());

@@ -6,8 +6,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 
-struct ColliderProxy;
-
 /// Key of a touching pair: the two registration serials (lower first) and
 /// whether it is a trigger pair.
 struct PairKey {
@@ -32,20 +30,19 @@ struct ContactData {
 
 struct PairRecord {
     PairKey key;
-    ObjectId idA, idB;
-    // Set when the step first sees the pair, valid during that step.
-    ColliderProxy* a = nullptr;
-    ColliderProxy* b = nullptr;
-    float minDistance = 1e30f;
-    Vector3 relativeVelocity;  // of b minus a
-    std::vector<ContactData> contacts;
+    /// The step that last saw the pair, and its place in that step's order.
+    uint32_t step = 0;
+    uint32_t seenAt = 0;
     /// Touching as of the last step that saw the pair.
     bool touching = false;
     /// Touched after the last step already.
     bool was = false;
-    /// The step that last saw the pair, and its place in that step's order.
-    uint32_t step = 0;
-    uint32_t seenAt = 0;
+    /// The two colliders (set when the record is made).
+    ObjectId idA, idB;
+    // Of a pair that may enter in the step that sees it.
+    float minDistance = 1e30f;
+    Vector3 relativeVelocity;  // of b minus a
+    std::vector<ContactData> contacts;
 };
 
 /// Finds pair records by key: open addressing with linear probing over a

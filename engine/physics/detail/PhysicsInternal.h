@@ -59,28 +59,33 @@ struct ScaledShape {
     int axis = 1;
 };
 
+// The fields each step reads come first in the proxies, so that a step
+// touches few cache lines of each.
 struct ColliderProxy : PhysicsTag {
     Collider* owner = nullptr;
+    /// The owner's Transform (the same for the component's whole life).
+    Transform* transform = nullptr;
     /// New for every registration: pairs are keyed by it, so a collider
     /// that comes back enters its triggers again.
     uint64_t serial = 0;
-    size_t listIndex = 0;
-    // What the Bullet side was built from.
-    ColliderShape applied;
-    bool appliedTrigger = false;
-    Vector3 appliedScale;
     uint32_t version = 0;
+    bool dirty = true;
+    // What the Bullet side was built from.
+    bool appliedTrigger = false;
+    bool objectInWorld = false;
+    Vector3 appliedScale;
+    ColliderShape applied;
+
+    size_t listIndex = 0;
     ScaledShape scaled;
     std::unique_ptr<btCollisionShape> shape;
     /// Own object (static geometry and triggers); null while a solid part
     /// of a body.
     std::unique_ptr<btCollisionObject> object;
-    bool objectInWorld = false;
     /// Shape frame within the frame of the Bullet object that carries it.
     btTransform local = btTransform::getIdentity();
     /// Index in the body's compound shape (-1: the body's only shape).
     int childIndex = -1;
-    bool dirty = true;
 
     const btCollisionObject* carrier() const;
     btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
@@ -97,31 +102,42 @@ struct JointProxy {
 
 struct BodyProxy : PhysicsTag {
     Rigidbody* owner = nullptr;
+    /// The owner's Transform (the same for the component's whole life).
+    Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> rigid;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape emptyShape;
-    std::vector<ColliderProxy*> solids;
-    std::vector<ColliderProxy*> triggers;
-    std::vector<JointProxy*> joints;
-    /// Body frame origin relative to the object's position, in the object's
-    /// rotated frame (world units).
-    Vector3 comOffset;
     uint32_t version = 0;
-    int depth = 0;
     bool dirty = true;
     /// Built and ready (inWorld) and, for bodies Bullet steps, added to it.
     bool inWorld = false;
     bool inBullet = false;
     bool kinematic = false;
     bool writeBackMove = false;
+    /// Bullet's linear velocity is `velocity` (the body is dynamic and
+    /// nothing but the last step and code through this proxy changed it).
+    bool velocityKnown = false;
     // Field values as last applied (changes are found by comparison).
-    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
     bool appliedKinematic = false, useGravity = false;
+    bool ccdApplied = false;
+    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
     int constraints = -1;
     CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
-    bool ccdApplied = false;
     Vector3 velocity, angularVelocity;
     Vector3 preStepVelocity;
+    /// Body frame origin relative to the object's position, in the object's
+    /// rotated frame (world units).
+    Vector3 comOffset;
+    /// solids[0] (null when there is none), and the number of solids.
+    ColliderProxy* firstSolid = nullptr;
+    size_t solidCount = 0;
+    /// Some solid or trigger of it sits on another object than the body's.
+    bool partsElsewhere = false;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
+
+    std::vector<JointProxy*> joints;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape emptyShape;
+    int depth = 0;
 };
 
 struct PhysicsEvent {
@@ -175,6 +191,9 @@ struct PhysicsWorldImpl {
     void RebuildBody(BodyProxy* b);
     void ApplyBodySettings(BodyProxy* b);
     void FollowTriggers(BodyProxy* b);
+    /// Sets firstSolid, solidCount and partsElsewhere after a change of the
+    /// body's colliders.
+    void NoteParts(BodyProxy* b);
     void BuildJoint(JointProxy* j);
     void ReleaseJoint(JointProxy* j);
     void MarkSubtreeColliders(GameObject* go);
@@ -193,6 +212,9 @@ struct PhysicsWorldImpl {
     /// Transform moved by code, MovePosition/MoveRotation.
     void SyncBodyPlacement(BodyProxy* b);
     void SyncBodyMotion(BodyProxy* b);
+    /// Forces, torques, impulses and WakeUp given by code; true when any
+    /// (the body wakes).
+    bool ApplyPushes(BodyProxy* b);
     void WriteBack();
     void CollectPairs();
     /// The record of a pair of colliders seen in a manifold, or null when
