@@ -2,36 +2,6 @@
 
 // ------------------------------------------------------------- PairIndex
 
-uint32_t PairIndex::Find(const PairKey& key, const std::vector<PairRecord>& records) const {
-    if (_slots.empty()) return kNone;
-    const uint32_t h = PairHash(key);
-    const size_t mask = _slots.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& s = _slots[i];
-        if (s.record == kNone) return kNone;
-        if (s.hash == h && records[s.record].key == key) return s.record;
-    }
-}
-
-uint32_t PairIndex::Emplace(const PairKey& key, uint32_t next, const std::vector<PairRecord>& records, bool& fresh) {
-    if ((_count + 1) * 2 > _slots.size()) Grow();
-    const uint32_t h = PairHash(key);
-    const size_t mask = _slots.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        Slot& s = _slots[i];
-        if (s.record == kNone) {
-            s.record = next;
-            s.hash = h;
-            ++_count;
-            fresh = true;
-            return next;
-        }
-        if (s.hash == h && records[s.record].key == key) {
-            fresh = false;
-            return s.record;
-        }
-    }
-}
 
 size_t PairIndex::SlotOf(uint32_t h, uint32_t index) const {
     const size_t mask = _slots.size() - 1;
@@ -79,29 +49,10 @@ void PairTable::BeginStep() {
     _seen.clear();
 }
 
-PairRecord& PairTable::Sight(const PairKey& key, bool& first) {
-    bool fresh = false;
-    uint32_t at = _index.Emplace(key, static_cast<uint32_t>(_records.size()), _records, fresh);
-    if (fresh) {
-        PairRecord& nr = _records.emplace_back();
-        nr.key = key;
-    }
-    PairRecord& r = _records[at];
-    first = r.step != _step;
-    if (first) {
-        // Every record kept from before was seen by the last step.
-        r.was = r.touching;
-        r.step = _step;
-        r.seenAt = static_cast<uint32_t>(_seen.size());
-        _seen.push_back(at);
-    }
-    return r;
-}
-
 void PairTable::EndStep() {
     // From the back, so that the record moved into a gap is one already
     // kept (seen this step).
-    for (size_t i = _records.size(); i-- > 0;) {
+    for (size_t i = AllSeen() ? 0 : _records.size(); i-- > 0;) {
         if (_records[i].step == _step) continue;
         _index.Erase(_records[i].key, static_cast<uint32_t>(i));
         const size_t last = _records.size() - 1;

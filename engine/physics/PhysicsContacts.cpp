@@ -135,6 +135,10 @@ void PhysicsWorldImpl::CollectPairs() {
         e.contacts = std::move(r.contacts);
         events.push_back(std::move(e));
     }
+    if (pairs.AllSeen()) {
+        pairs.EndStep();
+        return;  // nothing ended
+    }
     for (uint32_t index : pairs.lastSeen()) {
         PairRecord& r = pairs[index];
         if (pairs.SeenNow(r) || !r.touching || !r.key.trigger) continue;

@@ -96,10 +96,26 @@ void PhysicsWorldImpl::SyncCollider(Collider* c) {
 
 // ------------------------------------------------------------- bodies
 
+bool PhysicsWorldImpl::Untouched(const Rigidbody* rb, const BodyProxy* b, float dt) {
+    if (rb->_requested || rb->isKinematic != b->appliedKinematic || rb->mass != b->mass) return false;
+    if (rb->useGravity != b->useGravity || rb->constraints != b->constraints || b->constraints < 0) return false;
+    if (rb->drag != b->drag || rb->angularDrag != b->angularDrag || b->dampingStep != dt) return false;
+    if (!b->ccdApplied || rb->collisionDetectionMode != b->ccd) return false;
+    if (rb->gameObject()->layer != b->layer || b->transform->changeVersion() != b->version) return false;
+    return b->kinematic || (b->velocityKnown && SameBits(rb->velocity, b->velocity) &&
+                            SameBits(rb->angularVelocity, b->angularVelocity));
+}
+
 void PhysicsWorldImpl::SyncBodies() {
     for (Rigidbody* rb : bodies) {
         BodyProxy* b = rb->_proxy.get();
         if (!b->inWorld) continue;
+        if (Untouched(rb, b, dt)) {
+            // Resting, or moved by the step alone: only its velocity before
+            // this step is noted.
+            if (!b->kinematic) b->preStepVelocity = b->velocity;
+            continue;
+        }
         SyncBodySettings(b);
         SyncBodyPlacement(b);
         SyncBodyMotion(b);

@@ -95,6 +95,8 @@ public:
     PairRecord& operator[](uint32_t index) { return _records[index]; }
     /// Whether the record was seen by the step in progress.
     bool SeenNow(const PairRecord& r) const { return r.step == _step; }
+    /// This step saw every record, those of the last step included.
+    bool AllSeen() const { return _seen.size() == _records.size(); }
     /// Drops the records this step did not see.
     void EndStep();
     size_t size() const { return _records.size(); }
@@ -105,3 +107,55 @@ private:
     std::vector<uint32_t> _seen, _lastSeen;
     uint32_t _step = 0;
 };
+
+// The lookups run for every manifold of every step; inline.
+
+inline uint32_t PairIndex::Find(const PairKey& key, const std::vector<PairRecord>& records) const {
+    if (_slots.empty()) return kNone;
+    const uint32_t h = PairHash(key);
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& s = _slots[i];
+        if (s.record == kNone) return kNone;
+        if (s.hash == h && records[s.record].key == key) return s.record;
+    }
+}
+
+inline uint32_t PairIndex::Emplace(const PairKey& key, uint32_t next, const std::vector<PairRecord>& records, bool& fresh) {
+    if ((_count + 1) * 2 > _slots.size()) Grow();
+    const uint32_t h = PairHash(key);
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        Slot& s = _slots[i];
+        if (s.record == kNone) {
+            s.record = next;
+            s.hash = h;
+            ++_count;
+            fresh = true;
+            return next;
+        }
+        if (s.hash == h && records[s.record].key == key) {
+            fresh = false;
+            return s.record;
+        }
+    }
+}
+
+inline PairRecord& PairTable::Sight(const PairKey& key, bool& first) {
+    bool fresh = false;
+    uint32_t at = _index.Emplace(key, static_cast<uint32_t>(_records.size()), _records, fresh);
+    if (fresh) {
+        PairRecord& nr = _records.emplace_back();
+        nr.key = key;
+    }
+    PairRecord& r = _records[at];
+    first = r.step != _step;
+    if (first) {
+        // Every record kept from before was seen by the last step.
+        r.was = r.touching;
+        r.step = _step;
+        r.seenAt = static_cast<uint32_t>(_seen.size());
+        _seen.push_back(at);
+    }
+    return r;
+}

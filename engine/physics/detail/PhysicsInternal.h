@@ -3,6 +3,7 @@
 // joints. Only .cpp files of engine/physics include this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -207,6 +208,10 @@ struct PhysicsWorldImpl {
     void SyncColliders();
     void SyncCollider(Collider* c);
     void SyncBodies();
+    /// Nothing about the body was changed by code since the last step: the
+    /// checks of SyncBodySettings, SyncBodyPlacement and SyncBodyMotion,
+    /// all finding nothing to do.
+    static bool Untouched(const Rigidbody* rb, const BodyProxy* b, float dt);
     /// Kinematic flag, mass, drag, gravity, constraints, layer.
     void SyncBodySettings(BodyProxy* b);
     /// Transform moved by code, MovePosition/MoveRotation.
@@ -255,9 +260,11 @@ inline bool SameFrame(const btTransform& a, const btTransform& b) {
 /// No NaN or infinity in it.
 inline bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    const btMatrix3x3& m = t.getBasis();
+    bool finite = std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(m[i].x()) && std::isfinite(m[i].y()) && std::isfinite(m[i].z());
+    return finite;
 }
 
 /// Closest point of the shape (in its own frame) to q (q when inside).
