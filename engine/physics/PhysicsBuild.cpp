@@ -386,6 +386,7 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
 
 void PhysicsWorldImpl::NoteParts(BodyProxy* b) {
     b->firstSolid = b->solids.empty() ? nullptr : b->solids[0];
+    b->firstSerial = b->firstSolid ? b->firstSolid->serial : 0;
     b->solidCount = b->solids.size();
     b->partsElsewhere = false;
     for (const auto* list : {&b->solids, &b->triggers})

@@ -17,12 +17,23 @@ namespace {
 constexpr float kTouchDistance = 1e-3f;
 constexpr size_t kMaxContacts = 8;
 
-Vector3 VelocityOf(const ColliderProxy* p) { return p->body ? p->body->preStepVelocity : Vector3(); }
-
-/// Every point of a manifold between these belongs to one collider pair.
-bool OneShape(const btCollisionObject* o) {
-    auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
-    return !tag || !tag->isBody || static_cast<const BodyProxy*>(tag)->solidCount <= 1;
+/// The collider behind a Bullet object that holds one shape (static
+/// geometry, a trigger, a body with one solid), without reading a body's
+/// solid itself; false for a compound body.
+bool SoleSide(const btCollisionObject* o, PhysicsWorldImpl::PairSide& side) {
+    auto* tag = static_cast<PhysicsTag*>(o->getUserPointer());
+    if (!tag) return true;
+    if (!tag->isBody) {
+        side = PhysicsWorldImpl::SideOf(static_cast<ColliderProxy*>(tag));
+        return true;
+    }
+    auto* b = static_cast<BodyProxy*>(tag);
+    if (b->solidCount > 1) return false;
+    side.proxy = b->firstSolid;
+    side.serial = b->firstSerial;
+    side.body = b;
+    side.trigger = false;  // solids of a body are no triggers
+    return true;
 }
 
 }  // namespace
@@ -42,25 +53,36 @@ ColliderProxy* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int childIn
     return b->firstSolid;
 }
 
-PairRecord* PhysicsWorldImpl::SightPair(ColliderProxy* c0, ColliderProxy* c1, bool& swap) {
-    if (!c0 || !c1 || c0 == c1) return nullptr;
-    bool trigger = c0->appliedTrigger || c1->appliedTrigger;
+PhysicsWorldImpl::PairSide PhysicsWorldImpl::SideOf(ColliderProxy* c) {
+    PairSide side;
+    if (!c) return side;
+    side.proxy = c;
+    side.serial = c->serial;
+    side.body = c->body;
+    side.trigger = c->appliedTrigger;
+    return side;
+}
+
+PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, bool& swap) {
+    if (!s0.proxy || !s1.proxy || s0.proxy == s1.proxy) return nullptr;
+    bool trigger = s0.trigger || s1.trigger;
     if (!trigger) {
         // Collision callbacks need a dynamic body on one side.
-        bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
+        bool dyn0 = s0.body && !s0.body->kinematic, dyn1 = s1.body && !s1.body->kinematic;
         if (!dyn0 && !dyn1) return nullptr;
     }
-    swap = c1->serial < c0->serial;
-    ColliderProxy* a = swap ? c1 : c0;
-    ColliderProxy* b = swap ? c0 : c1;
+    swap = s1.serial < s0.serial;
+    const PairSide& a = swap ? s1 : s0;
+    const PairSide& b = swap ? s0 : s1;
     bool first = false;
-    PairRecord& r = pairs.Sight(PairKey{a->serial, b->serial, trigger}, first);
+    PairRecord& r = pairs.Sight(PairKey{a.serial, b.serial, trigger}, first);
     if (!r.idA.valid()) {
-        r.idA = a->owner->GetInstanceID();
-        r.idB = b->owner->GetInstanceID();
+        r.idA = a.proxy->owner->GetInstanceID();
+        r.idB = b.proxy->owner->GetInstanceID();
     }
     if (first && !r.was) {
-        r.relativeVelocity = VelocityOf(b) - VelocityOf(a);
+        auto velocity = [](const PairSide& s) { return s.body ? s.body->preStepVelocity : Vector3(); };
+        r.relativeVelocity = velocity(b) - velocity(a);
         r.minDistance = 1e30f;
         r.contacts.clear();
     }
@@ -89,10 +111,11 @@ void PhysicsWorldImpl::CollectPairs() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         bool swap = false;
-        if (OneShape(o0) && OneShape(o1)) {
+        PairSide s0, s1;
+        if (SoleSide(o0, s0) && SoleSide(o1, s1)) {
             // One pair for all points; one that touched already needs no
             // more than being seen.
-            PairRecord* r = SightPair(Resolve(o0, -1), Resolve(o1, -1), swap);
+            PairRecord* r = SightPair(s0, s1, swap);
             if (!r || r->was) continue;
             for (int k = 0; k < n; ++k) AddContact(*r, m->getContactPoint(k), swap);
             continue;
@@ -109,7 +132,7 @@ void PhysicsWorldImpl::CollectPairs() {
             if (c0 != last0 || c1 != last1) {
                 last0 = c0;
                 last1 = c1;
-                r = SightPair(c0, c1, swap);
+                r = SightPair(SideOf(c0), SideOf(c1), swap);
             }
             if (r && !r->was) AddContact(*r, pt, swap);
         }

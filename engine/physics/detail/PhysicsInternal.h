@@ -127,8 +127,10 @@ struct BodyProxy : PhysicsTag {
     /// Body frame origin relative to the object's position, in the object's
     /// rotated frame (world units).
     Vector3 comOffset;
-    /// solids[0] (null when there is none), and the number of solids.
+    /// solids[0] (null when there is none) and its serial, and the number
+    /// of solids.
     ColliderProxy* firstSolid = nullptr;
+    uint64_t firstSerial = 0;
     size_t solidCount = 0;
     /// Some solid or trigger of it sits on another object than the body's.
     bool partsElsewhere = false;
@@ -222,9 +224,18 @@ struct PhysicsWorldImpl {
     bool ApplyPushes(BodyProxy* b);
     void WriteBack();
     void CollectPairs();
+    /// One collider of a pair seen in a manifold: what the pair needs of it,
+    /// read from the body for a body's only solid.
+    struct PairSide {
+        ColliderProxy* proxy = nullptr;  // null: nothing to report
+        uint64_t serial = 0;
+        BodyProxy* body = nullptr;
+        bool trigger = false;
+    };
+    static PairSide SideOf(ColliderProxy* c);
     /// The record of a pair of colliders seen in a manifold, or null when
-    /// the pair reports nothing; swap: c1 is the record's side a.
-    PairRecord* SightPair(ColliderProxy* c0, ColliderProxy* c1, bool& swap);
+    /// the pair reports nothing; swap: s1 is the record's side a.
+    PairRecord* SightPair(const PairSide& s0, const PairSide& s1, bool& swap);
     /// A point of a pair that may enter now: its distance, and for a solid
     /// pair the contact itself.
     void AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap);
