@@ -45,7 +45,7 @@ void PhysicsWorldImpl::SyncCollider(Collider* c) {
     // Changed fields, layers, Transforms moved by code.
     ColliderProxy* p = c->_proxy.get();
     if (p->dirty) return;
-    if (c->isTrigger != p->appliedTrigger || c->shape() != p->applied) {
+    if (c->isTrigger != p->appliedTrigger || !SameShape(c->shape(), p->applied)) {
         p->dirty = true;
         pending = true;
         return;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w)
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
 /// Exact comparison (Vector3 == is approximate; changes must not be lost).
 inline bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+/// The same bits: a NaN field stays the same shape (== would call it
+/// changed every step), and no change is lost.
+inline bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    static_assert(sizeof(ColliderShape) == 40, "ColliderShape is compared without padding");
+    return std::memcmp(&a, &b, sizeof(ColliderShape)) == 0;
+}
 
 namespace physics_detail {
 /// Row i: the layers layer i collides with.
