@@ -63,7 +63,7 @@ PhysicsWorldImpl::PairSide PhysicsWorldImpl::SideOf(ColliderProxy* c) {
     return side;
 }
 
-PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, bool& swap) {
+PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, bool& swap, uint32_t& hint) {
     if (!s0.proxy || !s1.proxy || s0.proxy == s1.proxy) return nullptr;
     bool trigger = s0.trigger || s1.trigger;
     if (!trigger) {
@@ -75,7 +75,7 @@ PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, 
     const PairSide& a = swap ? s1 : s0;
     const PairSide& b = swap ? s0 : s1;
     bool first = false;
-    PairRecord& r = pairs.Sight(PairKey{a.serial, b.serial, trigger}, first);
+    PairRecord& r = pairs.Sight(PairKey{a.serial, b.serial, trigger}, first, hint);
     if (!r.idA.valid()) {
         r.idA = a.proxy->owner->GetInstanceID();
         r.idB = b.proxy->owner->GetInstanceID();
@@ -104,7 +104,11 @@ void PhysicsWorldImpl::AddContact(PairRecord& r, const btManifoldPoint& pt, bool
 void PhysicsWorldImpl::CollectPairs() {
     pairs.BeginStep();
     int count = dispatcher.getNumManifolds();
+    // A manifold mostly keeps its place from step to step, and so its pair
+    // record: look there first.
+    manifoldHints.resize(static_cast<size_t>(count), PairIndex::kNone);
     for (int i = 0; i < count; ++i) {
+        uint32_t& hint = manifoldHints[static_cast<size_t>(i)];
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
         if (n == 0) continue;
@@ -115,7 +119,7 @@ void PhysicsWorldImpl::CollectPairs() {
         if (SoleSide(o0, s0) && SoleSide(o1, s1)) {
             // One pair for all points; one that touched already needs no
             // more than being seen.
-            PairRecord* r = SightPair(s0, s1, swap);
+            PairRecord* r = SightPair(s0, s1, swap, hint);
             if (!r || r->was) continue;
             for (int k = 0; k < n; ++k) AddContact(*r, m->getContactPoint(k), swap);
             continue;
@@ -132,7 +136,7 @@ void PhysicsWorldImpl::CollectPairs() {
             if (c0 != last0 || c1 != last1) {
                 last0 = c0;
                 last1 = c1;
-                r = SightPair(SideOf(c0), SideOf(c1), swap);
+                r = SightPair(SideOf(c0), SideOf(c1), swap, hint);
             }
             if (r && !r->was) AddContact(*r, pt, swap);
         }

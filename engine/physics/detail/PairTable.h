@@ -87,7 +87,9 @@ public:
     /// The record of key. On its first sight this step, first is set,
     /// `was` holds whether it touched after the last step, and the caller
     /// sets the per-step fields.
-    PairRecord& Sight(const PairKey& key, bool& first);
+    /// hint: where the record was found before (the caller's guess, checked);
+    /// set to where it is now.
+    PairRecord& Sight(const PairKey& key, bool& first, uint32_t& hint);
     /// Records seen this step, in the order of their first sight.
     const std::vector<uint32_t>& seen() const { return _seen; }
     /// Records seen by the last step, in its order (until EndStep).
@@ -141,12 +143,16 @@ inline uint32_t PairIndex::Emplace(const PairKey& key, uint32_t next, const std:
     }
 }
 
-inline PairRecord& PairTable::Sight(const PairKey& key, bool& first) {
-    bool fresh = false;
-    uint32_t at = _index.Emplace(key, static_cast<uint32_t>(_records.size()), _records, fresh);
-    if (fresh) {
-        PairRecord& nr = _records.emplace_back();
-        nr.key = key;
+inline PairRecord& PairTable::Sight(const PairKey& key, bool& first, uint32_t& hint) {
+    uint32_t at = hint;
+    if (at >= _records.size() || !(_records[at].key == key)) {
+        bool fresh = false;
+        at = _index.Emplace(key, static_cast<uint32_t>(_records.size()), _records, fresh);
+        if (fresh) {
+            PairRecord& nr = _records.emplace_back();
+            nr.key = key;
+        }
+        hint = at;
     }
     PairRecord& r = _records[at];
     first = r.step != _step;

@@ -188,6 +188,9 @@ struct PhysicsWorldImpl {
     float dt = 1.0f / 60.0f;
 
     PairTable pairs;
+    /// Per manifold (by its place in Bullet's list): where its pair record
+    /// was found last.
+    std::vector<uint32_t> manifoldHints;
     std::vector<PhysicsEvent> events;
     std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
@@ -242,7 +245,7 @@ struct PhysicsWorldImpl {
     static PairSide SideOf(ColliderProxy* c);
     /// The record of a pair of colliders seen in a manifold, or null when
     /// the pair reports nothing; swap: s1 is the record's side a.
-    PairRecord* SightPair(const PairSide& s0, const PairSide& s1, bool& swap);
+    PairRecord* SightPair(const PairSide& s0, const PairSide& s1, bool& swap, uint32_t& hint);
     /// A point of a pair that may enter now: its distance, and for a solid
     /// pair the contact itself.
     void AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap);

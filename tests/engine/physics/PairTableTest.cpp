@@ -21,6 +21,7 @@ TEST(PairTable, KeepsEveryRecordAcrossStepsAsAPlainMapWould) {
     PairTable table;
     std::map<Key, bool> touchingAfterLast;  // the model: pairs seen by the last step
     std::vector<Key> lastOrder;
+    std::map<Key, uint32_t> hints;
     for (int step = 0; step < 400; ++step) {
         // A wave: up to ~600 live pairs, then back down to a few; the oldest
         // pairs end and new ones begin all the time, as colliders come and go.
@@ -35,9 +36,14 @@ TEST(PairTable, KeepsEveryRecordAcrossStepsAsAPlainMapWould) {
         for (int s = 0; s < sightings; ++s) {
             int n = pick(random);
             Key key{uint64_t(n), uint64_t(n) * 3 + 1, n % 3 == 0};
+            // The caller's guess of the record's place: right, stale or wild.
+            auto known = hints.find(key);
+            uint32_t hint = known != hints.end() && coin(random) ? known->second : uint32_t(pick(random));
             bool first = false;
-            PairRecord& r = table.Sight(ToPair(key), first);
+            PairRecord& r = table.Sight(ToPair(key), first, hint);
             ASSERT_TRUE(r.key == ToPair(key));
+            ASSERT_EQ(&table[hint], &r);
+            hints[key] = hint;
             ASSERT_EQ(first, seen.insert(key).second) << "step " << step;
             if (!first) continue;
             order.push_back(key);
@@ -70,14 +76,16 @@ TEST(PairTable, AStepThatSeesNothingEmptiesIt) {
     PairTable table;
     bool first = false;
     table.BeginStep();
-    for (uint64_t i = 0; i < 100; ++i) table.Sight(PairKey{i, i + 1, false}, first).touching = true;
+    uint32_t hint = PairIndex::kNone;
+    for (uint64_t i = 0; i < 100; ++i) table.Sight(PairKey{i, i + 1, false}, first, hint).touching = true;
     table.EndStep();
     table.BeginStep();
     table.EndStep();
     EXPECT_EQ(table.size(), 0u);
     // A pair that comes back is new: it did not touch after the last step.
     table.BeginStep();
-    PairRecord& r = table.Sight(PairKey{5, 6, false}, first);
+    hint = 5;  // where the old record of this key was
+    PairRecord& r = table.Sight(PairKey{5, 6, false}, first, hint);
     EXPECT_TRUE(first);
     EXPECT_FALSE(r.was);
 }
