@@ -38,7 +38,15 @@ void PhysicsWorldImpl::SyncWorldSettings() {
 // ------------------------------------------------------------- colliders
 
 void PhysicsWorldImpl::SyncColliders() {
-    for (Collider* c : colliders) SyncCollider(c);
+    for (Collider* c : colliders) {
+        // Most colliders are as they were: the same checks as SyncCollider,
+        // without its call.
+        const ColliderProxy* p = c->_proxy.get();
+        if (!p->dirty && c->isTrigger == p->appliedTrigger && p->transform->changeVersion() == p->version &&
+            c->gameObject()->layer == p->layer && SameShape(c->shape(), p->applied))
+            continue;
+        SyncCollider(c);
+    }
 }
 
 void PhysicsWorldImpl::SyncCollider(Collider* c) {
