@@ -363,6 +363,10 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
                                         (c & kFreezePositionZ) ? 0 : 1));
         body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
                                          (c & kFreezeRotationZ) ? 0 : 1));
+        // A frozen axis stops at once.
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+        b->velocityKnown = false;
     }
     if (!b->ccdApplied || b->ccd != rb->collisionDetectionMode) {
         b->ccdApplied = true;

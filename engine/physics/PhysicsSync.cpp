@@ -197,14 +197,15 @@ void PhysicsWorldImpl::SyncBodyMotion(BodyProxy* b) {
     if (b->kinematic) return;
     btRigidBody* body = b->rigid.get();
     bool wake = false;
+    // Frozen axes stay still whatever velocity code gives.
     if (!SameBits(rb->velocity, b->velocity)) {
-        body->setLinearVelocity(ToBt(rb->velocity));
+        body->setLinearVelocity(ToBt(rb->velocity) * body->getLinearFactor());
         b->velocity = rb->velocity;
-        b->velocityKnown = true;
+        b->velocityKnown = SameBits(FromBt(body->getLinearVelocity()), b->velocity);
         wake = true;
     }
     if (!SameBits(rb->angularVelocity, b->angularVelocity)) {
-        body->setAngularVelocity(ToBt(rb->angularVelocity));
+        body->setAngularVelocity(ToBt(rb->angularVelocity) * body->getAngularFactor());
         b->angularVelocity = rb->angularVelocity;
         wake = true;
     }
