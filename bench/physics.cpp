@@ -1,7 +1,15 @@
 // Physics layer cost: the same mixed set of bodies and triggers stepped
 // through our engine layer (sync in, step, write back, contact events) and
 // in plain Bullet, in one run; the counter overhead_ratio is ours / plain.
+// Both worlds get the same damping, sleeping thresholds and pair filtering,
+// so that the same bodies rest and the same pairs meet in both.
 // Also the cost of one OverlapSphere among 1,000 colliders.
+//
+// overhead_ratio, release build, median of 5 to 7 runs:
+//   bodies                                           100   1,000  10,000
+//   every body synced, pair map rebuilt each step   1.44    1.10    1.39
+//   unchanged bodies passed over, pairs kept        1.17    1.05    1.18
+// (the 100-body figure moves between 1.17 and 1.20 from run to run).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
