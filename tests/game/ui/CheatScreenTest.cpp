@@ -166,33 +166,34 @@ TEST_F(CheatScreenTest, HandlersShowTheValueAndWriteTruncatedWholeTargets) {
     Boot();
     struct Case {
         const char* what;
-        void (S::*handler)(float);
+        /// (a function, not a member pointer: the sanitizer misreads calls through those)
+        std::function<void(S&, float)> handler;
         float value;
         Ref<Text> S::*label;
         const char* text;
         std::function<bool(const PP&)> written;
     };
     const Case cases[] = {
-        {"burst", &S::OnWeaponBurstChange, 2.9f, &S::burstText, "Burst: 2.9",
+        {"burst", [](S& s, float v) { s.OnWeaponBurstChange(v); }, 2.9f, &S::burstText, "Burst: 2.9",
          [](const PP& p) { return p.projectileBurstLevel == 2; }},
-        {"forward", &S::OnForwardChange, 3.99f, &S::forwardLevelText, "Forward projectiles: 3.99",
+        {"forward", [](S& s, float v) { s.OnForwardChange(v); }, 3.99f, &S::forwardLevelText, "Forward projectiles: 3.99",
          [](const PP& p) { return p.projectileForwardLevel == 3; }},
-        {"spread", &S::OnSpreadChange, 1.5f, &S::spreadLevelText, "Spread projectiles: 1.5",
+        {"spread", [](S& s, float v) { s.OnSpreadChange(v); }, 1.5f, &S::spreadLevelText, "Spread projectiles: 1.5",
          [](const PP& p) { return p.projectileSpreadLevel == 1; }},
-        {"penetration", &S::OnWeaponPenetrationChange, 0.7f, &S::penetrationText, "Penetration: 0.7",
+        {"penetration", [](S& s, float v) { s.OnWeaponPenetrationChange(v); }, 0.7f, &S::penetrationText, "Penetration: 0.7",
          [](const PP& p) { return p.projectilePenetrationLevel == 0; }},
-        {"ricochet character", &S::OnWeaponRicochetCharacterChange, 4.2f, &S::ricochetCharacterText,
+        {"ricochet character", [](S& s, float v) { s.OnWeaponRicochetCharacterChange(v); }, 4.2f, &S::ricochetCharacterText,
          "Ricochet Character: 4.2", [](const PP& p) { return p.projectileRicochetCharacterLevel == 4; }},
-        {"ricochet obstacle", &S::OnWeaponRicochetObstacleChange, 10.0f, &S::ricochetObstacleText,
+        {"ricochet obstacle", [](S& s, float v) { s.OnWeaponRicochetObstacleChange(v); }, 10.0f, &S::ricochetObstacleText,
          "Ricochet Obstacle: 10", [](const PP& p) { return p.projectileRicochetObstacleLevel == 10; }},
-        {"weapon rate", &S::OnWeaponRateChange, 0.05f, &S::weaponRateText, "Weapon rate: 0.05",
+        {"weapon rate", [](S& s, float v) { s.OnWeaponRateChange(v); }, 0.05f, &S::weaponRateText, "Weapon rate: 0.05",
          [](const PP& p) { return p.weaponRate == 0.05f; }},
-        {"move speed", &S::OnMoveSpeedChange, 1.5f, &S::moveSpeedText, "Move Speed: 1.5",
+        {"move speed", [](S& s, float v) { s.OnMoveSpeedChange(v); }, 1.5f, &S::moveSpeedText, "Move Speed: 1.5",
          [](const PP& p) { return p.moveSpeed == 1.5f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        (panel->*c.handler)(c.value);
+        c.handler(*panel, c.value);
         EXPECT_EQ(TextOf(panel->*c.label), c.text);
         EXPECT_TRUE(c.written(settings->playerParameters));
     }
