@@ -1,5 +1,7 @@
 #include "game/combat/CharacterData.h"
 
+#include "game/ui/CharacterBar.h"
+
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -86,6 +88,7 @@ VFXManager::InstancePtr CharacterData::AttachedVFXOf(VFXType type) const {
 
 void CharacterData::Init(Character* owner) {
     _character = owner;
+    ConnectBar();
     if (stats.health < 1.0f) {
         Debug::Log(Format("CharacterData ({0}): maximum health {1} is below 1; using 1", name(), stats.health));
         stats.health = 1.0f;
@@ -93,6 +96,17 @@ void CharacterData::Init(Character* owner) {
     _baseStats.Copy(stats);
     _health = stats.health;
     OnLevelSet.Invoke(level);
+}
+
+void CharacterData::ConnectBar() {
+    GameObject* object = _characterBar.Get();
+    CharacterBar* bar = object ? object->GetComponent<CharacterBar>() : nullptr;
+    if (!bar || _barConnected.Get() == bar) return;
+    _barConnected = bar;
+    OnLevelSet.AddListener(bar, &CharacterBar::SetLevel);
+    OnHealthChanged.AddListener(bar, &CharacterBar::UpdateHealth);
+    OnExperienceChanged.AddListener(bar, &CharacterBar::UpdateLevel);
+    bar->OnLevelIncrease.AddListener(this, &CharacterData::IncreaseLevel);
 }
 
 void CharacterData::ShowHealth() { OnHealthChanged.Invoke(HealthFraction()); }

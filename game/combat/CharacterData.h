@@ -13,6 +13,7 @@
 
 class AttackData;
 class BaseElementalEffect;
+class CharacterBar;
 class Character;
 class GameObject;
 
@@ -181,6 +182,10 @@ private:
     void ClearModifiers();
     void RemoveVFX();
     void ShowHealth();
+    /// Points the character bar's fills at this figure's events.
+    void ConnectBar();
+    /// The bar whose fills follow this figure's events (listened to once).
+    Ref<CharacterBar> _barConnected;
     /// Keeps the attached effects on the figure.
     void FollowVFX();
     Coroutine KnockBackNormalize();

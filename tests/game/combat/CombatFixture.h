@@ -85,6 +85,8 @@ protected:
         bool boss = false;
         /// Joins the shared enemy set (enemies only).
         bool enlist = true;
+        /// The figure's character bar object, if any.
+        GameObject* bar = nullptr;
     };
 
     /// A figure standing at position (its capsule reaches 0..2 above it).
@@ -106,6 +108,7 @@ protected:
         stats->stats.damage = setup.damage;
         stats->stats.moveSpeed = setup.moveSpeed;
         stats->level = setup.level;
+        stats->_characterBar = setup.bar;
         Character* c = setup.player ? go->AddComponent<PlayerCharacter>() : go->AddComponent<Character>();
         c->_characterData = stats;
         c->_rigidbody = body;
