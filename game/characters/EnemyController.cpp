@@ -20,7 +20,7 @@ void EnemyController::SpawnCharacter() {
     copy->transform()->SetParent(transform(), true);
     copy->transform()->SetLocalPosition(Vector3::zero());
     character = copy->GetComponent<EnemyCharacter>();
-    if (GameObject* standIn = dummy.Get()) standIn->SetActive(false);
+    if (GameObject* placeholder = dummy.Get()) placeholder->SetActive(false);
 }
 
 FW_REFLECT(EnemyController) {
