@@ -13,6 +13,7 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/abilities/AbilityController.h"
 #include "game/characters/AnimationManager.h"
 #include "game/characters/RagdollBody.h"
 
@@ -38,6 +39,7 @@ void Character::Awake() {
 
 void Character::Start() {
     if (WeaponController* weapon = weaponController.Get()) weapon->Init(this);
+    if (AbilityController* abilities = abilityController.Get()) abilities->Init(this);
     SetState(CharacterState::Idle, false, false);
 }
 
@@ -150,4 +152,5 @@ FW_REFLECT(Character) {
         .Field("Target", &Character::Target);
     type.Field("_characterData", &Character::_characterData);
     type.Field("weaponController", &Character::weaponController);
+    type.Field("abilityController", &Character::abilityController);
 }
