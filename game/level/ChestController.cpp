@@ -39,12 +39,7 @@ void ChestController::Awake() {
 int ChestController::EnemiesLevel() {
     const GameCore* core = GameCore::Instance();
     const EnabledEnemiesDataSO* set = core ? core->enabledEnemiesDataSO.Get() : nullptr;
-    if (!set) return 0;
-    int sum = 0;
-    for (const Ref<Character>& enemy : set->Items)
-        if (const Character* c = enemy.Get())
-            if (const CharacterData* data = c->characterData()) sum += data->level;
-    return sum;
+    return set ? set->GetEnemiesLevel() : 0;
 }
 
 int ChestController::PlayerLevelNow() {
