@@ -20,7 +20,7 @@ void EnemyController::SpawnCharacter() {
     copy->transform()->SetParent(transform(), true);
     copy->transform()->SetLocalPosition(Vector3::zero());
     character = copy->GetComponent<EnemyCharacter>();
-    if (GameObject* placeholder = dummy.Get()) placeholder->SetActive(false);
+    if (GameObject* shown = dummy.Get()) shown->SetActive(false);
 }
 
 FW_REFLECT(EnemyController) {

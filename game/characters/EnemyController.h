@@ -6,7 +6,7 @@ class EnemyCharacter;
 class GameObject;
 
 /// A spawner point of a level: before its first frame it creates its enemy
-/// from a template, as its child at its place, and hides the placeholder figure
+/// from a template, as its child at its place, and hides the dummy figure
 /// shown while the level is authored.
 class EnemyController : public Behaviour {
 public:
@@ -14,11 +14,11 @@ public:
     Ref<GameObject> characterTemplate;
     /// The enemy created.
     Ref<EnemyCharacter> character;
-    /// The placeholder shown while authoring, hidden once the enemy exists.
+    /// The dummy figure shown while authoring, hidden once the enemy exists.
     Ref<GameObject> dummy;
 
     /// Copies the template (enabled at once, at the template's own place),
-    /// makes it a child at local zero and hides the placeholder.
+    /// makes it a child at local zero and hides the dummy figure.
     void SpawnCharacter();
 
     void Start() override;
