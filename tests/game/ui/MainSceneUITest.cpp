@@ -116,6 +116,26 @@ TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     EXPECT_EQ(TextOf("GameScreen/Level"), "LEVEL 2");
 }
 
+TEST_F(MainSceneUITest, NextLabelSinksUnderTheFingerOnEveryWin) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    RectTransform* label = ui->transform()->Find("WinScreen/NextButton/Label")->gameObject()->GetComponent<RectTransform>();
+    for (int win = 1; win <= 2; ++win) {
+        TapAt(195, 600);
+        core->LevelWin();
+        ASSERT_TRUE(Shown(ui->_winScreen.Get())) << "win " << win;
+        const Vector3 c = ui->transform()->Find("WinScreen/NextButton")->gameObject()->GetComponent<RectTransform>()->worldCenter();
+        PointerDown(c.x, c.y);
+        StepFrames(1);
+        EXPECT_EQ(label->anchoredPosition, Vector2(0, 5)) << "win " << win;
+        PointerUp();
+        StepFrames(1);
+        StepSeconds(0.4f);
+        ASSERT_TRUE(Shown(ui->_startScreen.Get())) << "win " << win;
+        EXPECT_EQ(label->anchoredPosition, Vector2(0, 35)) << "win " << win;
+    }
+}
+
 TEST_F(MainSceneUITest, ProgressBarEndsInTheLevelsIconAndFillsWithProgress) {
     Boot();
     UI_LevelProgressBar* bar = ui->_gameScreen->levelProgressBar.Get();
