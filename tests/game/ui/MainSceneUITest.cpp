@@ -121,7 +121,9 @@ TEST_F(MainSceneUITest, NextLabelSinksUnderTheFingerOnEveryWin) {
     GameCore* core = GameCore::Instance();
     RectTransform* label = ui->transform()->Find("WinScreen/NextButton/Label")->gameObject()->GetComponent<RectTransform>();
     for (int win = 1; win <= 2; ++win) {
-        TapAt(195, 600);
+        // started from code: no other press comes between the two presses of NEXT
+        core->StartLevel();
+        StepFrames(1);
         core->LevelWin();
         ASSERT_TRUE(Shown(ui->_winScreen.Get())) << "win " << win;
         const Vector3 c = ui->transform()->Find("WinScreen/NextButton")->gameObject()->GetComponent<RectTransform>()->worldCenter();
