@@ -64,12 +64,13 @@ GameObject* HandlerOf(GameObject* go) {
     return nullptr;
 }
 
-/// Sends H to the first object from go upward that has a handler; returns that object.
+/// Sends H to the first object from go upward that has a handler; returns
+/// that object (null when none, or when its handler destroyed it).
 template <class H, class F>
 GameObject* ExecuteHierarchy(GameObject* go, F call) {
-    GameObject* target = HandlerOf<H>(go);
-    if (target) Execute<H>(target, call);
-    return target;
+    Ref<GameObject> target = HandlerOf<H>(go);
+    if (target) Execute<H>(target.Get(), call);
+    return target.Get();
 }
 
 /// The screen pixel in canvas units; false when it cannot be seen (a
