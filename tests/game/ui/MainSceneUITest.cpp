@@ -138,6 +138,36 @@ TEST_F(MainSceneUITest, NextLabelSinksUnderTheFingerOnEveryWin) {
     }
 }
 
+TEST_F(MainSceneUITest, OnlyTheFirstTapOfTheWinOrLoseButtonCounts) {
+    struct Case {
+        const char* what;
+        bool win;
+        const char* button;
+    };
+    const Case cases[] = {{"win", true, "WinScreen/NextButton"}, {"lose", false, "LoseScreen/RetryButton"}};
+    Boot();
+    GameCore* core = GameCore::Instance();
+    for (const Case& c : cases) {
+        core->StartLevel();
+        StepFrames(1);
+        c.win ? core->LevelWin() : core->LevelLose();
+        Tap(c.button);
+        StepSeconds(0.15f);
+        Tap(c.button);  // a second tap while the cover comes down does not put the level off
+        StepSeconds(0.15f);
+        EXPECT_TRUE(Shown(ui->_startScreen.Get())) << c.what;
+        StepSeconds(1.5f);
+        // shown again later, the button works again
+        core->StartLevel();
+        StepFrames(1);
+        c.win ? core->LevelWin() : core->LevelLose();
+        Tap(c.button);
+        StepSeconds(0.35f);
+        EXPECT_TRUE(Shown(ui->_startScreen.Get())) << c.what << ", shown again";
+        StepSeconds(1.5f);
+    }
+}
+
 TEST_F(MainSceneUITest, ProgressBarEndsInTheLevelsIconAndFillsWithProgress) {
     Boot();
     UI_LevelProgressBar* bar = ui->_gameScreen->levelProgressBar.Get();
