@@ -147,6 +147,19 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     auto& list = Systems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // a press it follows ends without a click: the pressed widget must not
+    // stay pressed, nor a held stick keep steering (a scene going away tells nobody)
+    const Scene* scene = gameObject()->scene();
+    if (_pressed && !(scene && scene->IsBeingDestroyed())) {
+        PointerEventData e = _pointer;
+        e.eligibleForClick = false;
+        _pointer.pointerPress = nullptr;
+        _pointer.pointerDrag = nullptr;
+        _pressed = false;
+        Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        if (GameObject* drag = e.pointerDrag.Get(); drag && e.dragging)
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    }
     _pressed = false;
     _pointer = PointerEventData{};
     _haveLastPosition = false;

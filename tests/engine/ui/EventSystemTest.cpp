@@ -453,4 +453,35 @@ TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectLeavesTheEventSystemWorking
     }
 }
 
+TEST_F(EventSystemTest, SwitchingTheEventSystemOffMidPressReleasesWithoutAClick) {
+    int clicks = 0;
+    Button* b = MakeButton("b", {300, 300}, &clicks);
+    RectTransform* pad = Element("pad", canvas->transform(), {0, 0}, {540, 1200}, {600, 600});
+    AddImage(pad, Color::white());
+    pad->gameObject()->AddComponent<Recorder>();
+    struct Case {
+        const char* what;
+        Vector2 down, moveTo;
+        Lines padEvents;
+    };
+    const Case cases[] = {
+        {"a button held", {300, 300}, {300, 300}, {}},
+        {"a drag under way", {540, 1200}, {640, 1200},
+         {"pad:Enter", "pad:Down", "pad:PotentialDrag", "pad:BeginDrag", "pad:Drag", "pad:Up", "pad:EndDrag"}},
+    };
+    for (const Case& c : cases) {
+        Recorder::Log().clear();
+        EventSystem* es = EventSystem::current();
+        Down(c.down);
+        Move(c.moveTo);
+        es->SetEnabled(false);
+        Up();
+        es->SetEnabled(true);
+        EXPECT_EQ(clicks, 0) << c.what;
+        EXPECT_NE(b->currentSelectionState(), Selectable::SelectionState::Pressed) << c.what;
+        EXPECT_EQ(Recorder::Log(), c.padEvents) << c.what;
+        Move({900, 1800});  // away from both
+    }
+}
+
 }  // namespace
