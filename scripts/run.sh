@@ -2,8 +2,9 @@
 # Sets up the machine, builds and runs the game.
 #   scripts/run.sh            window when there is a display; otherwise the
 #                             bot plays headless for 3600 frames (a minute)
-#                             and every 60th frame is saved as a PNG under
-#                             out/frames/
+#                             on a fresh progress record of its own (out/bot-data,
+#                             never the player's save) and every 60th frame
+#                             is saved as a PNG under out/frames/
 #   scripts/run.sh ARGS...    runs fletchway ARGS... (see the README)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,7 @@ fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
-mkdir -p out/frames
+rm -rf out/bot-data
+mkdir -p out/frames out/bot-data
 echo "run: no display; the bot plays headless and frames go to out/frames/"
-"$bin" --headless --autoplay --frames 3600 --capture out/frames --every 60
+"$bin" --headless --autoplay --frames 3600 --data-dir out/bot-data --capture out/frames --every 60
