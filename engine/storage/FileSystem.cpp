@@ -14,6 +14,20 @@ FileSystem::FaultHook& Hook() {
     return *h;
 }
 
+FileSystem::AfterReplaceHook& AfterReplace() {
+    static auto* h = new FileSystem::AfterReplaceHook();
+    return *h;
+}
+
+bool SyncDirectoryOf(const std::string& path) {
+    std::string dir = FileSystem::DirectoryOf(path);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    bool synced = ::fsync(dfd) == 0;
+    ::close(dfd);
+    return synced;
+}
+
 bool Fault(FileSystem::ReplaceStep step, const std::string& temp) {
     auto& h = Hook();
     return h && h(step, temp);
@@ -98,13 +112,9 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
     }
     // The new content is in place; syncing the directory makes the rename
     // itself survive a power loss. A failure here is still reported, the
-    // file already holds the new content.
-    if (Fault(ReplaceStep::SyncDirectory, temp)) return false;
-    std::string dir = DirectoryOf(path);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    bool synced = ::fsync(dfd) == 0;
-    ::close(dfd);
+    // file already holds the new content (and the hook hears of it).
+    const bool synced = !Fault(ReplaceStep::SyncDirectory, temp) && SyncDirectoryOf(path);
+    if (AfterReplace()) AfterReplace()(path);
     return synced;
 }
 
@@ -134,3 +144,5 @@ std::string FileSystem::DirectoryOf(const std::string& path) {
 }
 
 void FileSystem::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+void FileSystem::SetAfterReplaceHook(AfterReplaceHook hook) { AfterReplace() = std::move(hook); }
