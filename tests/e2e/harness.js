@@ -1,0 +1,220 @@
+// What the phone page's browser tests share: the page served by
+// scripts/serve-web.sh, Debian's chromium through Playwright's core, a phone
+// context, touch taps and drags, the game's state under window.__game, and
+// screenshots kept as artifacts and compared loosely with goldens.
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const net = require('net');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const png = require('./png');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const ARTIFACTS = process.env.FW_E2E_ARTIFACTS || path.join(ROOT, 'build', 'e2e-artifacts');
+const GOLDEN = path.join(__dirname, 'golden');
+const UPDATE_GOLDENS = process.env.FW_E2E_UPDATE_GOLDENS === '1';
+
+// The phone: 390 x 844 CSS pixels at three device pixels each.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
+
+const CHROMIUM_ARGS = [
+  '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--enable-unsafe-swiftshader',
+  // frames keep coming while the page is not in front
+  '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  '--disable-backgrounding-occluded-windows',
+];
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+function get(url) {
+  return new Promise((resolve) => {
+    const req = http.get(url, (res) => {
+      res.resume();
+      resolve(res.statusCode);
+    });
+    req.on('error', () => resolve(0));
+    req.setTimeout(2000, () => { req.destroy(); resolve(0); });
+  });
+}
+
+/** Starts scripts/serve-web.sh on a free port; resolves to { url, stop }. */
+async function startServer() {
+  const port = await freePort();
+  const child = spawn('bash', [path.join(ROOT, 'scripts', 'serve-web.sh'), String(port)],
+                      { cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+  const url = `http://127.0.0.1:${port}/`;
+  const stop = () => {
+    try { process.kill(-child.pid, 'SIGTERM'); } catch (e) { /* already gone */ }
+  };
+  for (let i = 0; i < 100; i++) {
+    if (child.exitCode !== null) throw new Error(`serve-web.sh stopped with status ${child.exitCode}`);
+    if ((await get(url + 'index.html')) === 200) return { url, stop };
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  stop();
+  throw new Error('serve-web.sh did not answer within 10 s');
+}
+
+async function launchBrowser() {
+  const args = [...CHROMIUM_ARGS];
+  // chromium's sandbox cannot start as root (CI containers)
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: process.env.FW_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+/** A touch phone: its own storage, so each context is a new player. */
+function phoneContext(browser) {
+  return browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
+/** Collects the page's errors and console lines (a test prints them when it fails). */
+function watch(page) {
+  const seen = { errors: [], console: [] };
+  page.on('pageerror', (e) => seen.errors.push(String(e)));
+  page.on('console', (m) => seen.console.push(`${m.type()}: ${m.text()}`));
+  return seen;
+}
+
+async function state(page) {
+  return page.evaluate(() => {
+    const g = window.__game || {};
+    return {
+      firstFrameAt: g.firstFrameAt ?? null, failed: g.failed ?? null, frame: g.frame ?? 0,
+      level: g.level, money: g.money, screen: g.screen, transition: g.transition, archer: g.archer ?? null,
+      storage: g.storage ?? null, stepMs: g.stepMs, renderMs: g.renderMs,
+    };
+  });
+}
+
+/** Polls the game's state until check(state) holds; throws with the last state after timeoutMs. */
+async function waitForState(page, check, what, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await state(page);
+    if (last.failed) throw new Error(`the page failed while waiting for ${what}: ${last.failed}`);
+    if (check(last)) return last;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(last)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+/** Opens the page and waits for the game's first frame on the canvas. */
+async function openGame(page, baseUrl, query = '?seed=1') {
+  await page.goto(baseUrl + 'index.html' + query);
+  return waitForState(page, (s) => s.firstFrameAt !== null && s.frame > 0, 'the first frame', 60000);
+}
+
+/** Waits until n more frames have been drawn. */
+async function frames(page, n) {
+  const start = (await state(page)).frame;
+  return waitForState(page, (s) => s.frame >= start + n, `${n} frames`);
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(x, y);
+}
+
+/** One finger down at from, moved to to in steps (one a frame's time apart), held, then lifted. */
+async function drag(page, from, to, { steps = 12, holdMs = 0, stepMs = 16 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(from.x, from.y)] });
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await page.waitForTimeout(stepMs);
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchMove', touchPoints: [point(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t)],
+    });
+  }
+  if (holdMs > 0) await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+/** Pixels of the page as the player sees them, at CSS size. */
+async function screenshot(page) {
+  return png.decode(await page.screenshot({ scale: 'css' }));
+}
+
+/** How far two images of one size are apart: mean channel difference (0..255) and the share of
+ *  pixels off by more than 48 in some channel. */
+function difference(a, b) {
+  let sum = 0, off = 0;
+  const n = a.width * a.height;
+  for (let i = 0; i < n; i++) {
+    let worst = 0;
+    for (let c = 0; c < 3; c++) {
+      const d = Math.abs(a.data[i * 4 + c] - b.data[i * 4 + c]);
+      sum += d;
+      if (d > worst) worst = d;
+    }
+    if (worst > 48) off++;
+  }
+  return { mean: sum / (n * 3), offShare: off / n };
+}
+
+/** Distinct colours (quantised to 4 bits a channel): a blank or one-colour canvas has very few. */
+function colourCount(image) {
+  const seen = new Set();
+  for (let i = 0; i < image.width * image.height; i++) {
+    const d = image.data;
+    seen.add(((d[i * 4] >> 4) << 8) | ((d[i * 4 + 1] >> 4) << 4) | (d[i * 4 + 2] >> 4));
+  }
+  return seen.size;
+}
+
+// The goldens are half the CSS size: enough to see a screen's layout and
+// colours, small enough to keep in the repository.
+const GOLDEN_SCALE = 2;
+const LOOSE = { mean: 14, offShare: 0.12 };
+
+/** Saves the screen as build/e2e-artifacts/<name>.png and compares it loosely with
+ *  tests/e2e/golden/<name>.png; returns { image, diff } or throws when it is too far off.
+ *  FW_E2E_UPDATE_GOLDENS=1 writes the golden instead. */
+async function checkScreen(page, name) {
+  const image = await screenshot(page);
+  fs.mkdirSync(ARTIFACTS, { recursive: true });
+  fs.writeFileSync(path.join(ARTIFACTS, `${name}.png`), png.encode(image));
+  const small = png.shrink(image, Math.round(image.width / GOLDEN_SCALE), Math.round(image.height / GOLDEN_SCALE));
+  const goldenPath = path.join(GOLDEN, `${name}.png`);
+  if (UPDATE_GOLDENS) {
+    fs.mkdirSync(GOLDEN, { recursive: true });
+    fs.writeFileSync(goldenPath, png.encode(small));
+    return { image, diff: null };
+  }
+  if (!fs.existsSync(goldenPath))
+    throw new Error(`no golden for the ${name} screen: look at ${ARTIFACTS}/${name}.png, then run with FW_E2E_UPDATE_GOLDENS=1`);
+  const golden = png.decode(fs.readFileSync(goldenPath));
+  if (golden.width !== small.width || golden.height !== small.height)
+    throw new Error(`the ${name} screen is ${small.width}x${small.height} at golden scale, its golden ${golden.width}x${golden.height}`);
+  const diff = difference(small, golden);
+  if (diff.mean > LOOSE.mean || diff.offShare > LOOSE.offShare)
+    throw new Error(`the ${name} screen differs from its golden: mean ${diff.mean.toFixed(1)} (at most ${LOOSE.mean}), ` +
+                    `${(100 * diff.offShare).toFixed(1)}% of pixels far off (at most ${100 * LOOSE.offShare}%); ` +
+                    `see ${ARTIFACTS}/${name}.png`);
+  return { image, diff };
+}
+
+module.exports = {
+  ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
+  tap, drag, screenshot, difference, colourCount, checkScreen,
+};
