@@ -20,6 +20,8 @@ struct AppOptions {
     /// captureDir (--every needs --capture, and is at least 1).
     std::string captureDir;
     int captureEvery = 1;
+    /// Headless: a bot plays through the pointer (taps, joystick, swipes).
+    bool autoplay = false;
     /// Show the renderer's demo scene instead of booting the main scene.
     bool demo = false;
     /// Show every pooled effect in a grid (debug), or only the kinds whose

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/AutoplayBot.h"
 #include "platform/headless/HeadlessCapture.h"
 
 #include "engine/core/Debug.h"
@@ -14,8 +15,11 @@ int RunHeadless(const AppOptions& options) {
     if (!BootGameScene(scene, options)) return 1;
     HeadlessCapture capture;
     if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
+    AutoplayBot bot;
+    const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery;
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (Application::isQuitting) break;
+        if (autoplay) bot.BeforeFrame(scene);
         scene.Step(kFrameTime);
         if (capturing) capture.AfterFrame(scene);
     }

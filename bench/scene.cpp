@@ -47,7 +47,7 @@ void FrameOver(benchmark::State& state) {
 void BM_FrameEmptyUpdate(benchmark::State& state) { FrameOver<EmptyUpdate>(state); }
 BENCHMARK(BM_FrameEmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Behaviours that override no per-frame hook leave the hook lists after their first frame.
+// Behaviours that override no per-frame hook never join the hook lists.
 void BM_FrameNoHooks(benchmark::State& state) { FrameOver<NoHooks>(state); }
 BENCHMARK(BM_FrameNoHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <cmath>
 #include <map>
 
 #include <stb_truetype.h>
@@ -88,10 +89,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
     }
     auto font = std::make_shared<Font>();
     font->_path = path;
-    font->_bakeSize = std::clamp(bakePixelHeight, 8.0f, 128.0f);
+    font->_bakeSize = std::clamp(bakePixelHeight, 8.0f, 192.0f);
 
-    const int W = 1024, H = 1024;
-    std::vector<unsigned char> alpha(static_cast<size_t>(W) * H, 0);
     const int ranges[][2] = {{32, 127}, {160, 256}, {0x2010, 0x2028}, {0x20AC, 0x20AD}, {0x2190, 0x2194},
                              {0x2605, 0x2606}, {0x2713, 0x2714}, {0xFFFD, 0xFFFE}};
     std::vector<stbtt_pack_range> packRanges;
@@ -105,14 +104,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight)
         pr.chardata_for_range = packed[k].data();
         packRanges.push_back(pr);
     }
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), W, H, 0, 2, nullptr)) {
-        Debug::Log(Format("Font {0} not loaded: cannot pack the atlas", path));
-        return nullptr;
+    // the smallest square atlas that holds every glyph at this size
+    int W = 128, H = 128;
+    std::vector<unsigned char> alpha;
+    for (bool packedAll = false; !packedAll;) {
+        W *= 2;
+        H *= 2;
+        alpha.assign(static_cast<size_t>(W) * H, 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, alpha.data(), W, H, 0, 2, nullptr)) {
+            Debug::Log(Format("Font {0} not loaded: cannot pack the atlas", path));
+            return nullptr;
+        }
+        packedAll = stbtt_PackFontRanges(&pc, ttf.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) != 0;
+        stbtt_PackEnd(&pc);
+        if (W >= 4096) break;  // keep what fitted
     }
-    stbtt_PackFontRanges(&pc, ttf.data(), 0, packRanges.data(), static_cast<int>(packRanges.size()));
-    stbtt_PackEnd(&pc);
-
     float scale = stbtt_ScaleForPixelHeight(&info, font->_bakeSize);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
@@ -178,6 +185,42 @@ float Font::MeasureWidth(std::string_view text, float pixelSize) const {
 }
 
 void Font::SetSearchDirectory(const std::string& dir) { SearchDir() = dir; }
+
+namespace {
+/// Bake sizes: every 2 px up to 24, every 4 px up to 48, every 8 px up to
+/// 96, every 16 px up to 192; text is drawn from the smallest that is not
+/// smaller than its size on screen (a slight shrink stays sharp).
+float BakeSizeFor(float pixelSize) {
+    float p = std::clamp(pixelSize, 8.0f, 192.0f);
+    float step = p <= 24.0f ? 2.0f : (p <= 48.0f ? 4.0f : (p <= 96.0f ? 8.0f : 16.0f));
+    return std::ceil(p / step - 1e-4f) * step;
+}
+}  // namespace
+
+std::shared_ptr<Font> Font::ForPixelSize(const std::string& name, bool bold, float pixelSize) {
+    struct Entry {
+        std::string name;
+        bool bold;
+        float bake;
+        std::shared_ptr<Font> font;
+    };
+    static std::vector<Entry> loaded;  // looked up every frame by every text: no keys are built
+    const bool builtIn = name.empty() || name == "DejaVuSans";
+    const float bake = BakeSizeFor(pixelSize);
+    for (const Entry& e : loaded)
+        if (e.bold == bold && e.bake == bake && (builtIn ? e.name.empty() : e.name == name)) return e.font;
+    std::shared_ptr<Font> f;
+    if (builtIn) {
+        if (std::shared_ptr<Font> base = Default(bold)) f = base->bakePixelHeight() == bake ? base : Load(base->path(), bake);
+    } else {
+        std::string path = name;
+        if (!SearchDir().empty() && Exists(SearchDir() + "/" + name)) path = SearchDir() + "/" + name;
+        f = Load(path, bake);  // a bad file says so once: its stand-in is kept below
+        if (!f) f = ForPixelSize("", bold, pixelSize);
+    }
+    loaded.push_back({builtIn ? std::string() : name, bold, bake, f});
+    return f;
+}
 
 std::shared_ptr<Font> Font::Default(bool bold) {
     static std::map<bool, std::shared_ptr<Font>> loaded;

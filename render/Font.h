@@ -25,6 +25,12 @@ public:
     /// directory set below, or among the system fonts. Loaded once; null
     /// with a log line when no copy is found.
     static std::shared_ptr<Font> Default(bool bold = false);
+    /// The font of that name ("" or "DejaVuSans": the built-in one; else a
+    /// .ttf path, or a file of the search directory) baked
+    /// near pixelSize, so that text drawn at that size on screen stays
+    /// sharp. Loaded once per bake size; the built-in font stands in for
+    /// one that cannot be loaded; null only without any font.
+    static std::shared_ptr<Font> ForPixelSize(const std::string& name, bool bold, float pixelSize);
     /// A directory searched first by Default (the build's assets/fonts).
     static void SetSearchDirectory(const std::string& dir);
 

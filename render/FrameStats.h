@@ -11,6 +11,8 @@ struct FrameStats {
     int particles = 0;
     int sprites = 0;
     int shadows = 0;
-    /// 2D quads and text glyphs of the overlay.
+    /// 2D quads and text glyphs of the overlay and the UI canvases.
     int overlayQuads = 0;
+    /// UI graphics (images, texts) drawn from canvases.
+    int uiGraphics = 0;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "render/GL.h"
 #include "render/Shader.h"
@@ -20,9 +21,11 @@ struct ScreenRect {
 };
 
 /// 2D drawing in screen pixels for the UI and debug overlays: coloured
-/// rectangles, images (tinted, partly filled) and text. Calls queue
+/// rectangles, images (tinted, sliced, partly filled) and text. Calls queue
 /// triangles; Flush draws them in call order (later on top), batching
-/// neighbours that share a texture.
+/// neighbours that share a texture. With a transform set, positions given
+/// to the calls are local units carried by it into pixels, or into the
+/// world for a batch flushed through a camera (world-space UI).
 class QuadBatch {
 public:
     /// How an image is cut when it is only partly filled (bars, cooldowns).
@@ -48,8 +51,13 @@ public:
         bool write = false;
         /// False for a mask that is not shown itself.
         bool colorWrite = true;
+        /// How a write changes the stored value where the test passes:
+        /// replace it by reference, or count it up or down (nested masks).
+        enum class Op { Replace = 0, Increment = 1, Decrement = 2 };
+        Op op = Op::Replace;
         bool operator==(const Stencil& o) const {
-            return compare == o.compare && reference == o.reference && write == o.write && colorWrite == o.colorWrite;
+            return compare == o.compare && reference == o.reference && write == o.write &&
+                   colorWrite == o.colorWrite && op == o.op;
         }
     };
 
@@ -64,15 +72,34 @@ public:
     /// texture null draws a plain rectangle; uv is (u0, v0, u1, v1).
     void DrawImage(ScreenRect rect, const Texture2D* texture, Color color,
                    float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
-    /// Shows only fill (0..1) of the image: from the left (Horizontal),
-    /// from the bottom (Vertical), or clockwise from twelve o'clock (Radial360).
-    void DrawImageFilled(ScreenRect rect, const Texture2D* texture, Color color, float fill, Fill method);
+    /// Shows only fill (0..1) of the image: from the left (Horizontal,
+    /// origin 1: from the right), from the bottom (Vertical, origin 1: from
+    /// the top), or from twelve o'clock (Radial360), clockwise unless not.
+    void DrawImageFilled(ScreenRect rect, const Texture2D* texture, Color color, float fill, Fill method,
+                         int origin = 0, bool clockwise = true);
+    /// Nine-slice: the borders (left, bottom, right, top; in the rect's
+    /// units) keep their size and show the texture's borders (the same order,
+    /// as fractions of the texture); the middle stretches. Borders wider
+    /// than the rect shrink to fit.
+    void DrawSliced(ScreenRect rect, const Texture2D* texture, Color color, const float border[4],
+                    const float borderUV[4]);
     /// Any four corners (counter-clockwise from bottom-left) with their uvs.
     void DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Texture2D* texture, Color color);
     /// UTF-8 text at pixelSize (line height about 1.17× that) inside rect;
     /// lines break at '\n' only.
     void DrawText(const Font& font, std::string_view text, ScreenRect rect, float pixelSize, Color color,
                   Align alignment = Align::MiddleCenter);
+    /// Lines already broken, baselines lineSpacing line heights apart. The
+    /// block is placed by alignment; with no transform set, glyphs sit on
+    /// whole pixels.
+    void DrawTextLines(const Font& font, const std::vector<std::string_view>& lines, ScreenRect rect,
+                       float pixelSize, Color color, Align alignment, float lineSpacing = 1.0f);
+
+    /// Carries the positions of the calls that follow through m (local units
+    /// to pixels, or to the world); ClearTransform goes back to pixels.
+    void SetTransform(const Matrix4x4& m);
+    void ClearTransform();
+    bool hasTransform() const { return _hasTransform; }
 
     /// Stencil state of the draws queued after this call (until changed).
     void SetStencil(const Stencil& stencil) { _stencil = stencil; }
@@ -81,13 +108,18 @@ public:
     /// Draws everything queued onto a width×height target, then empties the
     /// queue. The stencil starts cleared to 0 and the state back to off.
     void Flush(int width, int height);
+    /// Same for positions in the world seen through viewProj, tested
+    /// against the depth already drawn (without writing depth).
+    void FlushInWorld(const Matrix4x4& viewProj, int width, int height);
+    /// Drops everything queued without drawing it.
+    void Discard() { Clear(); }
     /// Quads and glyphs queued since the last flush.
     int quadCount() const { return _quads; }
     int drawCalls() const { return _lastDrawCalls; }
 
 private:
     struct Vertex {
-        float x, y, u, v;
+        float x, y, z, u, v;
         float r, g, b, a;
     };
     struct Run {
@@ -98,6 +130,9 @@ private:
     };
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture);
     void BeginRun(const Texture2D* texture);
+    Vertex MakeVertex(float x, float y, float u, float v, Color c) const;
+    void FlushWith(const Matrix4x4& matrix, int width, int height, bool depthTest);
+    void Clear();
 
     GpuCache* _cache = nullptr;
     Shader _shader;
@@ -106,6 +141,8 @@ private:
     std::vector<uint32_t> _indices;
     std::vector<Run> _runs;
     Stencil _stencil;
+    Matrix4x4 _transform;
+    bool _hasTransform = false;
     int _quads = 0;
     int _lastDrawCalls = 0;
 };

@@ -152,7 +152,7 @@ Renderer::~Renderer() {
 bool Renderer::Init() {
     if (_ready) return true;
     if (!_meshShader.Build("mesh", kMeshVS, kMeshFS) || !_quadShader.Build("quad", kQuadVS, kQuadFS)) return false;
-    if (!_overlay.Init(&_cache)) return false;
+    if (!_overlay.Init(&_cache) || !_worldUI.Init(&_cache)) return false;
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_meshInstanceBuffer);
     glGenBuffers(1, &_quadInstanceBuffer);
@@ -220,7 +220,9 @@ void Renderer::AddQuad(QuadList& list, Vector3 c, Vector3 right, Vector3 up, Col
 void Renderer::Collect(const Scene* scene, int width, int height) {
     _width = width;
     _height = height;
+    _scene = scene;
     _stats = FrameStats{};
+    _worldUI.Discard();
     for (auto& [key, b] : _meshBatches) {
         b.instances.clear();
         b.depths.clear();
@@ -341,6 +343,11 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
             ++_stats.particles;
         }
     }
+
+    // ---- world-space canvases ----
+    const float focal = static_cast<float>(height) * 0.5f * proj.at(1, 1);  // pixels per unit at distance 1
+    _ui.DrawWorldCanvases(scene, _worldUI, _cameraPos, _cameraForward, focal);
+    _stats.uiGraphics = _ui.graphicsDrawn();
 
     // far to near where blending needs it
     for (auto& [key, b] : _meshBatches)
@@ -509,17 +516,25 @@ void Renderer::Submit() {
             if (q.additive == (pass == 1)) DrawQuadList(q);
 
     ResetAttributes();
+    glBindVertexArray(0);
+    // bars over figures: in the scene, behind what stands in front of them
+    _stats.overlayQuads += _worldUI.quadCount();
+    _worldUI.FlushInWorld(_viewProj, _width, _height);
+    _stats.drawCalls += _worldUI.drawCalls();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
 }
 
 void Renderer::DrawOverlay() {
     if (!_ready) return;
+    if (_scene) {
+        _ui.DrawScreenCanvases(_scene, _overlay);
+        _stats.uiGraphics += _ui.graphicsDrawn();
+    }
     Overlay::Run(_overlay, _width, _height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    _stats.overlayQuads = _overlay.quadCount();
+    _stats.overlayQuads += _overlay.quadCount();
     _overlay.Flush(_width, _height);
     _stats.drawCalls += _overlay.drawCalls();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

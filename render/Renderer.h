@@ -13,6 +13,7 @@
 #include "render/GpuCache.h"
 #include "render/QuadBatch.h"
 #include "render/Shader.h"
+#include "render/UIRenderer.h"
 
 class Scene;
 class Mesh;
@@ -20,8 +21,8 @@ class Texture2D;
 
 /// Forward renderer of a scene: the main camera's view of every enabled
 /// MeshRenderer (instanced, one draw call per mesh and material kind),
-/// blob shadows, sprites and particles as textured quads, then the 2D
-/// overlay passes. One directional light, hemispheric ambient, linear fog.
+/// blob shadows, sprites and particles as textured quads, world-space UI
+/// canvases, then the screen-space canvases and the 2D overlay passes. One directional light, hemispheric ambient, linear fog.
 ///
 /// A frame is two halves that benchmarks time apart: Collect walks the
 /// scene into draw lists (no GL), Submit sends them to GL.
@@ -41,9 +42,10 @@ public:
     void Render(const Scene* scene, int width, int height);
     /// Walks the scene into draw lists for a width×height target.
     void Collect(const Scene* scene, int width, int height);
-    /// Draws the collected lists (3D only).
+    /// Draws the collected lists (3D, with the world-space canvases).
     void Submit();
-    /// Runs the overlay passes and draws their 2D quads on top.
+    /// Draws the screen-space canvases, then runs the overlay passes and
+    /// draws their 2D quads on top.
     void DrawOverlay();
 
     const FrameStats& stats() const { return _stats; }
@@ -103,6 +105,9 @@ private:
     GLuint _quadCorners = 0;
     GLuint _quadIndices = 0;
     QuadBatch _overlay;
+    QuadBatch _worldUI;
+    UIRenderer _ui;
+    const Scene* _scene = nullptr;
 
     // ---- collected frame ----
     int _width = 0, _height = 0;

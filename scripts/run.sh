@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs the game.
-#   scripts/run.sh            window when there is a display; otherwise a
-#                             headless run of 600 frames that saves every
-#                             60th frame as a PNG under out/frames/
+#   scripts/run.sh            window when there is a display; otherwise the
+#                             bot plays headless for 3600 frames (a minute)
+#                             and every 60th frame is saved as a PNG under
+#                             out/frames/
 #   scripts/run.sh ARGS...    runs fletchway ARGS... (see the README)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,5 +17,5 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin"
 fi
 mkdir -p out/frames
-echo "run: no display; running headless and saving frames to out/frames/"
-"$bin" --headless --frames 600 --capture out/frames --every 60
+echo "run: no display; the bot plays headless and frames go to out/frames/"
+"$bin" --headless --autoplay --frames 3600 --capture out/frames --every 60

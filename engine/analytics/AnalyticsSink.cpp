@@ -68,17 +68,13 @@ void JsonLinesFileSink::Write(const AnalyticsRecord& record) {
         FileSystem::Move(_path, _path + ".1");
     }
     bool ok = FileSystem::CreateDirectories(FileSystem::DirectoryOf(_path));
-    if (ok) {
-        std::FILE* f = std::fopen(_path.c_str(), "ab");
-        ok = f != nullptr;
-        if (f) {
-            ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
-            ok = (std::fclose(f) == 0) && ok;
-        }
-    }
+    // A line that a crash of the system left without its end would join the
+    // next one: cut it off once, before the first line of this run.
+    if (ok && !_repaired) _repaired = FileSystem::RepairLines(_path);
+    ok = ok && FileSystem::AppendAllText(_path, line);
     if (!ok && !_failureLogged) {
         _failureLogged = true;
-        Debug::Log(Format("Analytics: cannot write {0}; events are dropped", _path));
+        Debug::Log(Format("Analytics: cannot write {0} ({1}); events are dropped", _path, FileSystem::LastError()));
     } else if (ok) {
         _failureLogged = false;
     }

@@ -55,6 +55,7 @@ private:
     std::string _path;
     size_t _maxBytes;
     bool _failureLogged = false;
+    bool _repaired = false;
 };
 
 /// One record as a single line of compact JSON (no newline).

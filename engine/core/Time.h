@@ -23,13 +23,16 @@ struct Time {
     /// True while FixedUpdate and the physics step run.
     static inline bool inFixedTimeStep = false;
 
-    /// Back to the start of a run (keeps fixedDeltaTime).
+    /// Back to the start of a run, the scene's settings included (each live
+    /// scene does this when it is made).
     static void Reset() {
         deltaTime = unscaledDeltaTime = 0.0f;
+        fixedDeltaTime = 1.0f / 60.0f;
         time = unscaledTime = 0.0f;
         timeAsDouble = unscaledTimeAsDouble = 0.0;
         timeScale = 1.0f;
         frameCount = 0;
+        maximumDeltaTime = 1.0f / 3.0f;
         inFixedTimeStep = false;
     }
 };

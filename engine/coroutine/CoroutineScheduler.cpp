@@ -63,8 +63,8 @@ void WaitUntil::await_suspend(Coroutine::Handle h) noexcept {
 }
 
 CoroutineScheduler::~CoroutineScheduler() {
-    for (auto& e : _entries)
-        if (!e->dead) DestroyChain(*e);
+    _resuming = true;  // no compaction while the list is walked
+    for (auto& e : _entries) Kill(*e);
 }
 
 CoroutineHandle CoroutineScheduler::Start(Behaviour* owner, Coroutine coroutine) {
@@ -73,7 +73,7 @@ CoroutineHandle CoroutineScheduler::Start(Behaviour* owner, Coroutine coroutine)
     auto entry = std::make_unique<Entry>();
     Entry* e = entry.get();
     e->id = ++_nextId;
-    e->owner = owner;
+    e->owner = owner->GetInstanceID();
     e->root = h;
     _entries.push_back(std::move(entry));
     _live.emplace(e->id, e);
@@ -167,8 +167,10 @@ void CoroutineScheduler::Kill(Entry& e) {
     DestroyChain(e);
     e.dead = true;
     _live.erase(e.id);
-    auto& ids = e.owner->_coroutineIds;
-    ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());
+    if (auto* owner = static_cast<Behaviour*>(ObjectTable::Resolve(e.owner))) {
+        auto& ids = owner->_coroutineIds;
+        ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());
+    }
     // Entries are freed in batches, never while the resume pass walks them.
     if (++_deadCount > 64 && _deadCount * 2 > _entries.size() && !_resuming) Compact();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/coroutine/Coroutine.h"
+#include "engine/scene/Object.h"
 
 class Behaviour;
 
@@ -32,7 +33,8 @@ public:
 private:
     struct Entry {
         uint64_t id = 0;
-        Behaviour* owner = nullptr;
+        // By id: a sequence may destroy its owner (and its object) while it runs.
+        ObjectId owner;
         Coroutine::Handle root;
         bool running = false;
         bool stopRequested = false;

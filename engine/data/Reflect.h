@@ -528,7 +528,7 @@ bool RegisterType(const char* name) {
     } else if constexpr (std::is_base_of_v<Component, T>) {
         info.category = TypeCategory::Component;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-            info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+            info.createComponent = [] { return std::unique_ptr<Component>(GameObject::NewComponent<T>()); };
         info.findOn = [](const GameObject* go) -> Component* { return go ? go->GetComponent<T>() : nullptr; };
         info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
         if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<T, Behaviour>)

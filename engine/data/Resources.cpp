@@ -384,6 +384,14 @@ void VisitAssets(const FieldType& t, const void* value, F& visit) {
     }
 }
 
+// Assets that name each other in a circle would keep each other alive
+// unreachably once unloaded; they stay held here instead (holders may still
+// use them).
+std::vector<std::shared_ptr<DataAsset>>& RetiredAssets() {
+    static auto* retired = new std::vector<std::shared_ptr<DataAsset>>;
+    return *retired;
+}
+
 // True when start can reach itself through asset references.
 bool InCycle(DataAsset* start) {
     std::vector<DataAsset*> stack{start};
@@ -411,6 +419,22 @@ bool InCycle(DataAsset* start) {
 
 }  // namespace
 
+void Resources::Unload(std::string_view name) {
+    State& s = S();
+    auto t = s.templates.find(name);
+    if (t != s.templates.end() && !t->second.loading) {
+        // Taken out first: tearing the template down may not touch the map.
+        TemplateEntry entry = std::move(t->second);
+        s.templates.erase(t);
+    }
+    auto a = s.assets.find(name);
+    if (a != s.assets.end()) {
+        std::shared_ptr<DataAsset> asset = std::move(a->second);
+        s.assets.erase(a);
+        if (asset && InCycle(asset.get())) RetiredAssets().push_back(std::move(asset));
+    }
+}
+
 void Resources::UnloadAll() {
     State& s = S();
     // Move out first: destroying a template may not touch the maps we clear.
@@ -419,9 +443,6 @@ void Resources::UnloadAll() {
     s.templates.clear();
     s.assets.clear();
     s.pendingRefs.clear();
-    // Assets that name each other in a circle would keep each other alive
-    // unreachably; they stay held here instead (holders may still use them).
-    static auto* retired = new std::vector<std::shared_ptr<DataAsset>>;
     for (auto& [name, asset] : assets)
-        if (asset && InCycle(asset.get())) retired->push_back(asset);
+        if (asset && InCycle(asset.get())) RetiredAssets().push_back(asset);
 }

@@ -62,6 +62,9 @@ struct Resources {
 
     /// Drops every cached template and asset (objects made from them stay).
     static void UnloadAll();
+    /// Drops the cached template or asset of that name only, so that the
+    /// next load reads its file again (objects made from it stay).
+    static void Unload(std::string_view name);
 
     /// True when name stays inside the assets folder.
     static bool IsSafeName(std::string_view name);

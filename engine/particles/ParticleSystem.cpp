@@ -8,34 +8,30 @@
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/rendering/RenderLists.h"
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace {
 constexpr float kGravity = 9.81f;
-
-ActiveList<ParticleSystem>& Systems() {
-    static ActiveList<ParticleSystem> list;
-    return list;
-}
 }  // namespace
 
 float MinMaxFloat::Pick() const { return min == max ? min : Random::Range(min, max); }
 
 Color MinMaxColor::Pick() const { return min == max ? min : Color::Lerp(min, max, Random::value()); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::Active() { return Systems().items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::Active() { return RenderLists::Current().particles.items(); }
 
 void ParticleSystem::OnEnable() {
-    Systems().Add(this, _activeSlot);
+    RenderLists::Of(*gameObject()->scene()).particles.Add(this);
     // Children play with it (restarting one that already began this frame
     // changes nothing).
     if (playOnAwake) Play(true);
 }
 
 void ParticleSystem::OnDisable() {
-    Systems().Remove(this, _activeSlot);
+    ActiveList<ParticleSystem>::Leave(this);
     // An effect taken out of the world and put back later starts fresh.
     _particles.clear();
     _playing = _emitting = _armed = _pendingStart = false;
@@ -101,7 +97,9 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    // never more than there is room for: bad data may ask for billions
+    const int room = std::max(0, maxParticles) - static_cast<int>(_particles.size());
+    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne();
     if (!_particles.empty()) _armed = true;
 }
 
@@ -138,17 +136,27 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::EmitDue(float from, float to) {
-    // bursts whose moment lies in (from, to]
+    const int capacity = std::max(0, maxParticles);
+    // bursts whose moment lies in (from, to]; the cycles of a burst come in
+    // order, so the walk stops at the first one past to (or once full)
     for (const ParticleBurst& b : bursts) {
-        int cycles = std::max(1, b.cycles);
+        if (b.count <= 0) continue;
+        const int cycles = std::max(1, b.cycles);
+        const float interval = std::max(0.0f, b.interval);
         for (int k = 0; k < cycles; ++k) {
-            float at = b.time + k * std::max(0.0f, b.interval);
-            if (at > from && at <= to && at <= duration + 1e-6f) Emit(std::max(0, b.count));
+            const float at = b.time + static_cast<float>(k) * interval;
+            if (at > to || at > duration + 1e-6f) break;
+            if (at > from) Emit(b.count);
+            if (static_cast<int>(_particles.size()) >= capacity) break;
+            if (interval == 0.0f && at <= from) break;  // every cycle at one moment, already past
         }
     }
     if (to > from && rateOverTime > 0.0f) {
         float span = std::max(0.0f, to - std::max(from, 0.0f));
         _rateCarry += rateOverTime * span;
+        // More than the system holds is never due at once; this also keeps a
+        // huge or endless rate from bad data inside the int range.
+        if (!(_rateCarry < static_cast<float>(capacity))) _rateCarry = static_cast<float>(capacity);
         // a hair of slack: frame times summed in float fall just short of whole counts
         int n = static_cast<int>(_rateCarry + 1e-3f);
         _rateCarry -= n;

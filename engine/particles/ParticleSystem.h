@@ -170,5 +170,5 @@ private:
     /// Seen alive since the last Play: the stop action may fire.
     bool _armed = false;
     bool _pendingStart = false;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };

@@ -6,11 +6,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace {
+// Counts from 1 again in each game (see Scene::AddGameReset).
 uint64_t g_nextCreationOrder = 1;
-}
+[[maybe_unused]] const bool kGameResetAdded = Scene::AddGameReset([] { g_nextCreationOrder = 1; });
+}  // namespace
 
 Collider::Collider() : _creationOrder(g_nextCreationOrder++) {}
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace physics_detail {
@@ -20,6 +21,19 @@ uint32_t g_layerMatrixVersion = 1;
 }  // namespace physics_detail
 
 using physics_detail::g_layerCollisionMasks;
+
+namespace {
+
+// A new game's physics settings (see Scene::AddGameReset).
+void ResetForNewGame() {
+    Physics::gravity = Physics::kDefaultGravity;
+    Physics::queriesHitTriggers = true;
+    LayerMask::ResetLayerNames();
+    Physics::ResetLayerCollisionMatrix();
+}
+[[maybe_unused]] const bool kGameResetAdded = Scene::AddGameReset(&ResetForNewGame);
+
+}  // namespace
 
 // ---------------------------------------------------------------- matrix
 

@@ -30,8 +30,11 @@ struct RaycastHit {
 /// queries see the world as of the last physics sync (each fixed step, or
 /// SyncTransforms); a collider enabled since is seen at once.
 struct Physics {
-    /// World acceleration of bodies with useGravity (units/s²).
-    static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
+    static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+    /// World acceleration of bodies with useGravity (units/s²). This, the
+    /// trigger switch, the layer names and the matrix below belong to one
+    /// game: each live scene starts with the defaults.
+    static inline Vector3 gravity = kDefaultGravity;
     /// Whether queries see triggers when they ask for UseGlobal.
     static inline bool queriesHitTriggers = true;
 
@@ -57,7 +60,7 @@ struct Physics {
     /// Pushes every Transform changed by code into the physics world now.
     static void SyncTransforms();
 
-    // ---- layer-collision matrix (shared by all scenes; default: all collide) ----
+    // ---- layer-collision matrix (default: all collide) ----
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
     /// Everything collides again.

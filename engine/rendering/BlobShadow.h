@@ -25,5 +25,5 @@ public:
 
 private:
     friend class ActiveList<BlobShadow>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };

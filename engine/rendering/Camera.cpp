@@ -6,29 +6,23 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
+#include "engine/rendering/RenderLists.h"
 #include "engine/rendering/Screen.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
-namespace {
-ActiveList<Camera>& Cameras() {
-    static ActiveList<Camera> list;
-    return list;
-}
-uint64_t g_enableCounter = 0;
-}  // namespace
-
 void Camera::OnEnable() {
-    _enableOrder = ++g_enableCounter;
-    Cameras().Add(this, _activeSlot);
+    RenderLists& lists = RenderLists::Of(*gameObject()->scene());
+    _enableOrder = ++lists.cameraEnables;
+    lists.cameras.Add(this);
 }
 
-void Camera::OnDisable() { Cameras().Remove(this, _activeSlot); }
+void Camera::OnDisable() { ActiveList<Camera>::Leave(this); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : Cameras().items()) {
+    for (Camera* c : RenderLists::Current().cameras.items()) {
         if (!best || c->depth < best->depth || (c->depth == best->depth && c->_enableOrder < best->_enableOrder))
             best = c;
     }

@@ -51,6 +51,6 @@ public:
 
 private:
     friend class ActiveList<Camera>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
     uint64_t _enableOrder = 0;
 };

@@ -1,20 +1,15 @@
 #include "engine/rendering/Light.h"
 
 #include "engine/data/Reflect.h"
+#include "engine/rendering/RenderLists.h"
+#include "engine/scene/GameObject.h"
 
-namespace {
-ActiveList<Light>& Lights() {
-    static ActiveList<Light> list;
-    return list;
-}
-}  // namespace
-
-void Light::OnEnable() { Lights().Add(this, _activeSlot); }
-void Light::OnDisable() { Lights().Remove(this, _activeSlot); }
+void Light::OnEnable() { RenderLists::Of(*gameObject()->scene()).lights.Add(this); }
+void Light::OnDisable() { ActiveList<Light>::Leave(this); }
 
 Light* Light::main() {
     Light* best = nullptr;
-    for (Light* l : Lights().items())
+    for (Light* l : RenderLists::Current().lights.items())
         if (!best || l->intensity > best->intensity) best = l;
     return best;
 }

@@ -21,5 +21,5 @@ public:
 
 private:
     friend class ActiveList<Light>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };

@@ -21,7 +21,7 @@ public:
         return customMesh ? customMesh : Mesh::Primitive(mesh);
     }
 
-    /// Every enabled renderer of every live scene.
+    /// Every enabled renderer of the current scene.
     static const std::vector<MeshRenderer*>& Active();
 
     void OnEnable() override;
@@ -29,5 +29,5 @@ public:
 
 private:
     friend class ActiveList<MeshRenderer>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };

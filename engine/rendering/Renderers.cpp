@@ -4,26 +4,20 @@
 
 #include "engine/core/Debug.h"
 #include "engine/data/Reflect.h"
+#include "engine/rendering/RenderLists.h"
+#include "engine/scene/GameObject.h"
 
-namespace {
-template <class T>
-ActiveList<T>& List() {
-    static ActiveList<T> list;
-    return list;
-}
-}  // namespace
+const std::vector<MeshRenderer*>& MeshRenderer::Active() { return RenderLists::Current().meshes.items(); }
+void MeshRenderer::OnEnable() { RenderLists::Of(*gameObject()->scene()).meshes.Add(this); }
+void MeshRenderer::OnDisable() { ActiveList<MeshRenderer>::Leave(this); }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Active() { return List<MeshRenderer>().items(); }
-void MeshRenderer::OnEnable() { List<MeshRenderer>().Add(this, _activeSlot); }
-void MeshRenderer::OnDisable() { List<MeshRenderer>().Remove(this, _activeSlot); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Active() { return RenderLists::Current().sprites.items(); }
+void SpriteRenderer::OnEnable() { RenderLists::Of(*gameObject()->scene()).sprites.Add(this); }
+void SpriteRenderer::OnDisable() { ActiveList<SpriteRenderer>::Leave(this); }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Active() { return List<SpriteRenderer>().items(); }
-void SpriteRenderer::OnEnable() { List<SpriteRenderer>().Add(this, _activeSlot); }
-void SpriteRenderer::OnDisable() { List<SpriteRenderer>().Remove(this, _activeSlot); }
-
-const std::vector<BlobShadow*>& BlobShadow::Active() { return List<BlobShadow>().items(); }
-void BlobShadow::OnEnable() { List<BlobShadow>().Add(this, _activeSlot); }
-void BlobShadow::OnDisable() { List<BlobShadow>().Remove(this, _activeSlot); }
+const std::vector<BlobShadow*>& BlobShadow::Active() { return RenderLists::Current().shadows.items(); }
+void BlobShadow::OnEnable() { RenderLists::Of(*gameObject()->scene()).shadows.Add(this); }
+void BlobShadow::OnDisable() { ActiveList<BlobShadow>::Leave(this); }
 
 FW_REFLECT_ENUM(PrimitiveType) {
     type.Value("Box", PrimitiveType::Box)

@@ -28,5 +28,5 @@ public:
 
 private:
     friend class ActiveList<SpriteRenderer>;
-    int _activeSlot = -1;
+    ActiveSlot _activeSlot;
 };

@@ -13,30 +13,45 @@ void Behaviour::SetEnabled(bool value) {
 void Behaviour::SyncState() {
     GameObject* go = gameObject();
     if (!go) return;
-    Scene* scene = go->scene();
+    // Any hook below may destroy this behaviour (with its object, a parent
+    // or the whole root): after each one, stop unless it is still there.
+    const ObjectId self = GetInstanceID();
+    auto gone = [self] { return ObjectTable::Resolve(self) == nullptr; };
     auto isActive = [&] {
-        return scene && scene->IsLive() && go->activeInHierarchy() && !go->_tearingDown && !_tearingDown;
+        Scene* scene = go->scene();
+        return scene && scene->IsLive() && !scene->_tearingDown && go->activeInHierarchy() && !go->_tearingDown &&
+               !_tearingDown;
     };
     if (isActive() && !_awoken) {
         _awoken = true;
         Awake();
+        if (gone()) return;
     }
-    bool active = isActive();
-    bool live = active && _enabled;
-    if (live != _live) {
-        _live = live;
-        if (live) {
-            scene->AddLive(this);
-            if (!_started && !_startQueued) scene->QueueStart(this);
-            OnEnable();
-        } else {
-            if (scene) scene->RemoveLive(this);
-            OnDisable();
-        }
+    // Sequences run in the scheduler of the scene they started in; a move to
+    // another scene ends them, as deactivation does.
+    if (!_coroutineIds.empty() && _coroutineScene != go->scene()) _coroutineScene->coroutines().StopAll(this);
+    // Off in the scene it is live in when it should not be live, or when its
+    // object went to another scene (where it comes on again below).
+    if (_live && (!isActive() || !_enabled || _liveScene != go->scene())) {
+        Scene* was = _liveScene;
+        _live = false;
+        _liveScene = nullptr;
+        was->RemoveLive(this);
+        OnDisable();
+        if (gone()) return;
+    }
+    if (!_live && isActive() && _enabled) {
+        Scene* scene = go->scene();
+        _live = true;
+        _liveScene = scene;
+        scene->AddLive(this);
+        if (!_started) scene->QueueStart(this);
+        OnEnable();
+        if (gone()) return;
     }
     // Sequences belong to an active object; disabling the component alone
     // leaves them running.
-    if (!isActive() && !_coroutineIds.empty() && scene) scene->coroutines().StopAll(this);
+    if (!isActive() && !_coroutineIds.empty()) _coroutineScene->coroutines().StopAll(this);
 }
 
 CoroutineHandle Behaviour::StartCoroutine(Coroutine coroutine) {
@@ -47,15 +62,14 @@ CoroutineHandle Behaviour::StartCoroutine(Coroutine coroutine) {
                           go ? go->name : std::string()));
         return {};
     }
+    _coroutineScene = scene;
     return scene->coroutines().Start(this, std::move(coroutine));
 }
 
 void Behaviour::StopCoroutine(CoroutineHandle handle) {
-    GameObject* go = gameObject();
-    if (go && go->scene()) go->scene()->coroutines().Stop(this, handle);
+    if (!_coroutineIds.empty()) _coroutineScene->coroutines().Stop(this, handle);
 }
 
 void Behaviour::StopAllCoroutines() {
-    GameObject* go = gameObject();
-    if (go && go->scene()) go->scene()->coroutines().StopAll(this);
+    if (!_coroutineIds.empty()) _coroutineScene->coroutines().StopAll(this);
 }

@@ -34,6 +34,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_destroyInherited = IsDestroyRequested();
     _components.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->SyncState();
     return raw;
@@ -74,8 +75,28 @@ void GameObject::SetSceneRecursive(Scene* scene) {
     for (Transform* kid : _transform->_children) kid->gameObject()->SetSceneRecursive(scene);
 }
 
+void GameObject::InheritDestroyMark() {
+    Transform* p = _transform->_parent;
+    bool before = IsDestroyRequested();
+    _destroyInherited = p && p->gameObject()->IsDestroyRequested();
+    if (IsDestroyRequested() != before) PassDestroyMark();
+}
+
+void GameObject::PassDestroyMark() {
+    bool marked = IsDestroyRequested();
+    for (auto& c : _components) c->_destroyInherited = marked;
+    for (Transform* kid : _transform->_children) {
+        GameObject* k = kid->gameObject();
+        bool before = k->IsDestroyRequested();
+        k->_destroyInherited = marked;
+        // one destroyed on its own keeps its subtree marked either way
+        if (k->IsDestroyRequested() != before) k->PassDestroyMark();
+    }
+}
+
 bool GameObject::VisitSubtree(bool includeInactive, const std::function<bool(Component*)>& visit) const {
     if (!includeInactive && !_activeInHierarchy) return true;
+    if (IsDestroyRequested()) return true;
     for (auto& c : _components)
         if (!c->IsDestroyRequested() && !visit(c.get())) return false;
     for (Transform* kid : _transform->_children)
@@ -86,6 +107,6 @@ bool GameObject::VisitSubtree(bool includeInactive, const std::function<bool(Com
 bool GameObject::VisitParents(const std::function<bool(Component*)>& visit) const {
     for (const GameObject* go = this; go; go = go->_transform->_parent ? go->_transform->_parent->gameObject() : nullptr)
         for (auto& c : go->_components)
-            if (!c->IsDestroyRequested() && !visit(c.get())) return false;
+            if (!c->_destroyRequested && !visit(c.get())) return false;
     return true;
 }

@@ -5,12 +5,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 class Scene;
 class Transform;
-class Behaviour;
 
 /// An object of the scene: name, layer, active flag, a Transform and its
 /// components. Children are owned by their parent; roots by the scene (or,
@@ -40,20 +40,30 @@ public:
     /// and OnEnable run before this returns.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = NewComponent<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AttachComponent(std::move(c));
         return raw;
     }
+    /// A new component, not yet on any object. A behaviour learns here which
+    /// per-frame hooks its type overrides, so that the frame loop calls only
+    /// those; the type registry makes components through this too.
+    template <class T, class... Args>
+    static std::unique_ptr<T> NewComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+        return c;
+    }
     /// Adds an already made component (reflection and copying use this).
     Component* AttachComponent(std::unique_ptr<Component> component);
 
-    /// First component of type T (or derived), or null.
+    /// First component of type T (or derived), or null. An object's own
+    /// components are found until it goes, except one destroyed on its own.
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (!c->IsDestroyRequested())
+            if (!c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
@@ -65,10 +75,11 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (!c->IsDestroyRequested())
+            if (!c->_destroyRequested)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
-    /// This object first, then its descendants depth-first.
+    /// This object first, then its descendants depth-first; objects marked
+    /// for destruction (and all below them) are skipped.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -93,6 +104,10 @@ private:
     /// unchanged while the scene went from dormant to live.
     void RefreshActive(bool wholeSubtree = false);
     void SetSceneRecursive(Scene* scene);
+    /// Takes the destroy mark of the parent (after a move or on creation).
+    void InheritDestroyMark();
+    /// Brings the marks of its components and descendants in line with its own.
+    void PassDestroyMark();
     /// Calls visit on every component of this object and its descendants
     /// (depth-first); stops when visit returns false.
     bool VisitSubtree(bool includeInactive, const std::function<bool(Component*)>& visit) const;

@@ -46,12 +46,16 @@ public:
     /// Removes the object now, running its OnDisable/OnDestroy hooks.
     static void DestroyImmediate(Object* object);
 
-    /// Set once Destroy was called on it (or on an ancestor).
-    bool IsDestroyRequested() const { return _destroyRequested; }
+    /// Set once Destroy was called on it or on an object above it (for a
+    /// component: on it, its object or above), for the rest of its life or
+    /// until a move takes it out from under the destroyed object.
+    bool IsDestroyRequested() const { return _destroyRequested || _destroyInherited; }
 
 protected:
     friend class Scene;
-    bool _destroyRequested = false;
+    friend class GameObject;
+    bool _destroyRequested = false;  // Destroy was called on this object itself
+    bool _destroyInherited = false;  // its object or an object above reads as destroyed
 
 private:
     ObjectId _id;

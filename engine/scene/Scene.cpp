@@ -11,17 +11,33 @@ namespace {
 
 Scene* g_current = nullptr;
 
+// Numbers every hook pass of every scene (so that a behaviour moved to
+// another scene is never taken for one already called).
+uint64_t g_hookPass = 0;
+
 // Fixed steps run when the accumulator is within this of a full step, so
 // that 1/60 s frames give exactly one step each.
 constexpr double kStepTolerance = 1e-6;
 
+// Never freed: registered from static initialisers of any order.
+std::vector<void (*)()>& GameResets() {
+    static auto* resets = new std::vector<void (*)()>;
+    return *resets;
+}
+
 }  // namespace
+
+bool Scene::AddGameReset(void (*reset)()) {
+    if (reset) GameResets().push_back(reset);
+    return true;
+}
 
 Scene::Scene(Kind kind) : _kind(kind) {
     if (kind == Kind::Live) {
         g_current = this;
         Time::Reset();
         Input::Reset();
+        for (auto reset : GameResets()) reset();
     }
 }
 
@@ -45,6 +61,11 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
         Debug::Log(Format("CreateGameObject: parent '{0}' belongs to another scene", parent->name()));
         parent = nullptr;
     }
+    if (parent && parent->gameObject()->_tearingDown) {
+        Debug::Log(Format("CreateGameObject: parent '{0}' is being destroyed; '{1}' is made a root instead",
+                          parent->name(), name));
+        parent = nullptr;
+    }
     auto* go = new GameObject(this, name);
     go->transform()->Link(parent, -1);
     go->_activeInHierarchy = !parent || parent->gameObject()->activeInHierarchy();
@@ -54,7 +75,16 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) {
     if (!root) return;
     Transform* t = root->transform();
+    if (root->_tearingDown) {
+        Debug::Log(Format("Adopt: '{0}' is being destroyed and stays where it is", root->name));
+        return;
+    }
     if (parent && parent->gameObject()->scene() != this) parent = nullptr;
+    if (parent && parent->gameObject()->_tearingDown) {
+        Debug::Log(Format("Adopt: parent '{0}' is being destroyed; '{1}' is made a root instead", parent->name(),
+                          root->name));
+        parent = nullptr;
+    }
     if (t->parent() == nullptr && root->scene() == this && !parent) return;
     // The pose may stay in world space; the scale stays local, as a copy
     // placed under a parent keeps its own size relative to it.
@@ -62,13 +92,14 @@ void Scene::Adopt(GameObject* root, Transform* parent, bool worldPositionStays) 
 }
 
 namespace {
-constexpr int kHooks = 3;
-constexpr uint8_t kHookBits[kHooks] = {1, 2, 4};  // FixedUpdate, Update, LateUpdate (the Behaviour bits)
+constexpr int kHooks = 3;  // FixedUpdate, Update, LateUpdate
 }  // namespace
 
 void Scene::AddLive(Behaviour* b) {
+    static_assert(kHooks == Behaviour::kHookCount);
+    constexpr uint8_t bits[kHooks] = {Behaviour::kHookFixedUpdate, Behaviour::kHookUpdate, Behaviour::kHookLateUpdate};
     for (int h = 0; h < kHooks; ++h) {
-        if (!(b->_hooks & kHookBits[h])) continue;
+        if (!(b->_hooks & bits[h])) continue;
         b->_hookIndex[h] = static_cast<int>(_hookLists[h].items.size());
         _hookLists[h].items.push_back(b);
     }
@@ -105,25 +136,23 @@ void Scene::CompactHookLists() {
 }
 
 template <class Call>
-void Scene::RunHook(int h, uint8_t bit, Call call) {
+void Scene::RunHook(int h, Call call) {
     auto& list = _hookLists[h];
-    // by index: hooks may make behaviours live (appended, not yet started)
+    // By index: hooks may make behaviours live (appended, not yet started).
+    // One switched off and on again during the pass is appended as well;
+    // the pass number keeps it from a second call.
+    const uint64_t pass = ++g_hookPass;
     for (size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* b = list.items[i];
-        if (!b || !b->_started) continue;
+        if (!b || !b->_started || b->_hookPass == pass) continue;
+        b->_hookPass = pass;
         call(b);
-        // Still in its slot means still alive (removal nulls the slot), so
-        // its bits can be read; a cleared bit means not overridden.
-        if (i < list.items.size() && list.items[i] == b && !(b->_hooks & bit)) {
-            list.items[i] = nullptr;
-            list.holes = true;
-            b->_hookIndex[h] = -1;
-        }
     }
 }
 
 void Scene::QueueStart(Behaviour* b) {
-    b->_startQueued = true;
+    if (b->_startQueuedIn == this) return;
+    b->_startQueuedIn = this;
     _startQueue.push_back(b->GetInstanceID());
 }
 
@@ -134,9 +163,9 @@ void Scene::RunStarts() {
         batch.swap(_startQueue);
         for (ObjectId id : batch) {
             auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id));
-            if (!b) continue;
-            b->_startQueued = false;
-            if (!b->_live || b->_started) continue;  // queued again when enabled
+            if (!b || b->_startQueuedIn != this) continue;  // gone, or queued in another scene since
+            b->_startQueuedIn = nullptr;
+            if (b->_liveScene != this || b->_started) continue;  // queued again when enabled
             b->_started = true;
             b->Start();
         }
@@ -166,7 +195,7 @@ void Scene::Step(float unscaledDeltaTime) {
             _fixedAccumulator -= fixed;
             Time::deltaTime = Time::fixedDeltaTime;
             Time::inFixedTimeStep = true;
-            RunHook(0, Behaviour::kHookFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
+            RunHook(0, [](Behaviour* b) { b->FixedUpdate(); });
             // By index: a system may add another (the first collider of a scene makes its physics).
             for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->FixedStep(Time::fixedDeltaTime);
             Time::inFixedTimeStep = false;
@@ -175,9 +204,9 @@ void Scene::Step(float unscaledDeltaTime) {
     }
     Time::deltaTime = scaled;
 
-    RunHook(1, Behaviour::kHookUpdate, [](Behaviour* b) { b->Update(); });
+    RunHook(1, [](Behaviour* b) { b->Update(); });
     _coroutines.ResumeAll();
-    RunHook(2, Behaviour::kHookLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
+    RunHook(2, [](Behaviour* b) { b->LateUpdate(); });
     for (size_t i = 0; i < _systems.size(); ++i) _systems[i]->EndOfFrame();
 
     ProcessDestroys();
@@ -191,6 +220,7 @@ void Scene::QueueDestroy(Object* object, float delay) {
     }
     if (object->_destroyRequested) return;
     object->_destroyRequested = true;
+    if (auto* go = dynamic_cast<GameObject*>(object)) go->PassDestroyMark();
     _destroyQueue.push_back(object->GetInstanceID());
 }
 
@@ -222,15 +252,21 @@ void Scene::ProcessDestroys() {
 }
 
 void Scene::TearDown(GameObject* root) {
+    // Already inside a teardown (its own or an ancestor's, from a hook of
+    // that teardown): it goes when that one finishes.
+    if (root->_tearingDown) return;
     // Mark the subtree, let every live behaviour see OnDisable, then every
-    // behaviour that woke see OnDestroy, then free it all.
+    // behaviour that woke see OnDestroy, then free it all. Marked objects
+    // do not move, and nothing moves under them, so the subtree freed is
+    // the one that saw the hooks.
+    root->_destroyRequested = true;
+    root->PassDestroyMark();
     std::vector<GameObject*> all;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         go->_tearingDown = true;
-        go->_destroyRequested = true;
         all.push_back(go);
         for (Transform* kid : go->transform()->children()) stack.push_back(kid->gameObject());
     }

@@ -10,9 +10,9 @@
 
 class Behaviour;
 
-/// A part of the engine that runs beside the scene's objects (physics,
-/// later audio or rendering bookkeeping). The scene calls it at fixed
-/// points of the frame.
+/// A part of the engine that runs beside the scene's objects (the physics
+/// world, the render lists). The scene owns it and calls it at fixed points
+/// of the frame.
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
@@ -39,6 +39,13 @@ public:
     static Scene* Current();
     /// A dormant scene for objects made while no live scene exists.
     static Scene* Detached();
+
+    /// Settings of one game kept outside any scene (physics gravity and
+    /// layers, render settings, ...): every live scene puts them back to
+    /// their defaults when it is made, after time and input, so that each
+    /// game starts clean. A module registers its reset once, from a static
+    /// initialiser (the return value is for that).
+    static bool AddGameReset(void (*reset)());
 
     bool IsLive() const { return _kind == Kind::Live; }
 
@@ -101,9 +108,9 @@ private:
     void QueueStart(Behaviour* b);
     void RunStarts();
     void CompactHookLists();
-    /// Calls hook (kHook… bit) on every started behaviour of its list.
+    /// Calls the hook on every started behaviour of its list.
     template <class Call>
-    void RunHook(int list, uint8_t bit, Call call);
+    void RunHook(int list, Call call);
     void QueueDestroy(Object* object, float delay);
     void ProcessDestroys();
     /// OnDisable/OnDestroy for the subtree, then removal and deletion.

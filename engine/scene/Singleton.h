@@ -4,10 +4,11 @@
 
 /// The scene singleton accessor: returns the cached instance, or finds the
 /// one T in the current scene when the cache is empty or its object was
-/// destroyed, and caches it.
+/// destroyed (or is marked for it: a level replaced in one frame hands out
+/// the new level's), and caches it.
 template <class T>
 T* FindInstance(Ref<T>& cache) {
-    if (T* t = cache.Get()) return t;
+    if (T* t = cache.Get(); t && !t->IsDestroyRequested()) return t;
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
     T* found = scene->FindObjectOfType<T>();

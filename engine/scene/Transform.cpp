@@ -91,12 +91,24 @@ void Transform::Link(Transform* newParent, int index) {
     } else if (Scene* s = gameObject()->scene()) {
         s->_roots.push_back(gameObject());
     }
+    gameObject()->InheritDestroyMark();
     _dirty = false;
     MarkDirty();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == _parent) return;
+    // A subtree being torn down is freed whole once its hooks have run:
+    // nothing leaves it, nothing joins it.
+    if (gameObject()->_tearingDown) {
+        Debug::Log(Format("SetParent: '{0}' is being destroyed and stays where it is", name()));
+        return;
+    }
+    if (newParent && newParent->gameObject()->_tearingDown) {
+        Debug::Log(Format("SetParent: '{0}' cannot move under '{1}', which is being destroyed", name(),
+                          newParent->name()));
+        return;
+    }
     if (newParent && newParent->IsChildOf(this)) {
         Debug::Log(Format("SetParent: '{0}' cannot become a child of its own descendant '{1}'", name(),
                           newParent->name()));

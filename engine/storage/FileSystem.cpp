@@ -4,9 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 FileSystem::FaultHook& Hook() {
@@ -19,23 +25,55 @@ FileSystem::AfterReplaceHook& AfterReplace() {
     return *h;
 }
 
-bool SyncDirectoryOf(const std::string& path) {
-    std::string dir = FileSystem::DirectoryOf(path);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
-    bool synced = ::fsync(dfd) == 0;
-    ::close(dfd);
-    return synced;
-}
+std::atomic<bool> g_durable{true};
 
 bool Fault(FileSystem::ReplaceStep step, const std::string& temp) {
     auto& h = Hook();
     return h && h(step, temp);
 }
 
+constexpr const char* kTempMark = ".tmp.";
+
 std::string TempPathFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp." + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(++counter);
+    return path + kTempMark + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(++counter);
+}
+
+thread_local std::string t_lastError;
+
+/// Records errno's text as the reason of the failure at hand; false.
+bool Failed() {
+    t_lastError = std::strerror(errno);
+    return false;
+}
+
+/// The first time a path is replaced in this process, what killed runs
+/// left of it goes.
+void CleanOnce(const std::string& path) {
+    static std::mutex mutex;
+    static auto* cleaned = new std::set<std::string>;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cleaned->insert(path).second) return;
+    }
+    FileSystem::RemoveStaleTemporaries(path);
+}
+
+/// Syncs the directory of a file just renamed into place; false (with the
+/// reason) when that failed.
+bool SyncDirectoryOf(const std::string& path, const std::string& temp) {
+    if (Fault(FileSystem::ReplaceStep::SyncDirectory, temp)) {
+        errno = EIO;
+        return Failed();
+    }
+    if (!g_durable) return true;
+    std::string dir = FileSystem::DirectoryOf(path);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return Failed();
+    bool synced = ::fsync(dfd) == 0;
+    if (!synced) Failed();
+    ::close(dfd);
+    return synced;
 }
 
 bool WriteFully(int fd, const std::string& content) {
@@ -45,7 +83,7 @@ bool WriteFully(int fd, const std::string& content) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return Failed();
         }
         p += n;
         left -= static_cast<size_t>(n);
@@ -88,38 +126,128 @@ std::optional<std::string> FileSystem::ReadAllText(const std::string& path) {
 }
 
 bool FileSystem::ReplaceAllText(const std::string& path, const std::string& content) {
-    if (path.empty() || DirectoryExists(path)) return false;
+    if (path.empty() || DirectoryExists(path)) {
+        t_lastError = "not a file path";
+        return false;
+    }
+    CleanOnce(path);
     const std::string temp = TempPathFor(path);
 
-    if (Fault(ReplaceStep::Open, temp)) return false;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    // Each step fails by itself or by an injected fault, which reads as an
+    // input/output error.
+    auto failedAt = [&temp](ReplaceStep step, auto&& run) {
+        if (Fault(step, temp)) {
+            errno = EIO;
+            return true;
+        }
+        return !run();
+    };
+    int fd = -1;
+    if (failedAt(ReplaceStep::Open, [&] {
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            return fd >= 0;
+        }))
+        return Failed();
 
     auto abandon = [&]() {
-        ::close(fd);
+        Failed();
+        if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return false;
     };
-    if (Fault(ReplaceStep::Write, temp) || !WriteFully(fd, content)) return abandon();
-    if (Fault(ReplaceStep::Sync, temp) || ::fsync(fd) != 0) return abandon();
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (Fault(ReplaceStep::Rename, temp) || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (failedAt(ReplaceStep::Write, [&] { return WriteFully(fd, content); })) return abandon();
+    if (failedAt(ReplaceStep::Sync, [&] { return !g_durable || ::fsync(fd) == 0; })) return abandon();
+    int closing = fd;
+    fd = -1;
+    if (::close(closing) != 0) return abandon();
+    if (failedAt(ReplaceStep::Rename, [&] { return ::rename(temp.c_str(), path.c_str()) == 0; })) return abandon();
+
     // The new content is in place; syncing the directory makes the rename
     // itself survive a power loss. A failure here is still reported, the
-    // file already holds the new content (and the hook hears of it).
-    const bool synced = !Fault(ReplaceStep::SyncDirectory, temp) && SyncDirectoryOf(path);
+    // file already holds the new content (and the after-replace hook hears
+    // of it).
+    const bool synced = SyncDirectoryOf(path, temp);
     if (AfterReplace()) AfterReplace()(path);
     return synced;
 }
 
+bool FileSystem::AppendAllText(const std::string& path, const std::string& content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return Failed();
+    // One write call: a kill lands before or after it, never inside a line.
+    ssize_t n;
+    do {
+        n = ::write(fd, content.data(), content.size());
+    } while (n < 0 && errno == EINTR);
+    bool ok = n == static_cast<ssize_t>(content.size());
+    if (!ok) {
+        if (n >= 0) errno = ENOSPC;  // a short write: the disk filled up
+        Failed();
+        // Take back a part of the content, so the file stays whole lines.
+        struct stat st {};
+        if (n > 0 && ::fstat(fd, &st) == 0 && ::ftruncate(fd, st.st_size - n) != 0) Failed();
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool FileSystem::RepairLines(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? true : Failed();
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    off_t end = ok ? st.st_size : 0;
+    // Walk back from the end to the last newline.
+    char buffer[512];
+    off_t keep = end;
+    while (ok && keep > 0) {
+        off_t from = keep > static_cast<off_t>(sizeof buffer) ? keep - static_cast<off_t>(sizeof buffer) : 0;
+        ssize_t n = ::pread(fd, buffer, static_cast<size_t>(keep - from), from);
+        if (n != keep - from) {
+            ok = false;
+            break;
+        }
+        ssize_t i = n;
+        while (i > 0 && buffer[i - 1] != '\n') --i;
+        if (i > 0) {
+            keep = from + i;
+            break;
+        }
+        keep = from;
+    }
+    if (ok && keep != end) ok = ::ftruncate(fd, keep) == 0;
+    if (!ok) Failed();
+    ::close(fd);
+    return ok;
+}
+
+int FileSystem::RemoveStaleTemporaries(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = path.substr(dir.empty() ? 0 : dir.size() + (dir == "/" ? 0 : 1)) + kTempMark;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    const long self = static_cast<long>(::getpid());
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // name is <file>.tmp.<pid>.<n>: leave the ones of a process that runs
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (!end || *end != '.' || pid <= 0) continue;
+        bool running = pid == self || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        if (running) continue;
+        std::string full = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
+
+const std::string& FileSystem::LastError() { return t_lastError; }
+
 bool FileSystem::Move(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::rename(from.c_str(), to.c_str()) == 0 || Failed();
 }
 
 bool FileSystem::Delete(const std::string& path) { return ::unlink(path.c_str()) == 0; }
@@ -144,5 +272,7 @@ std::string FileSystem::DirectoryOf(const std::string& path) {
 }
 
 void FileSystem::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+void FileSystem::SetDurable(bool durable) { g_durable = durable; }
 
 void FileSystem::SetAfterReplaceHook(AfterReplaceHook hook) { AfterReplace() = std::move(hook); }

@@ -18,6 +18,19 @@ struct FileSystem {
     /// syncs the directory. On failure the old file is untouched, the
     /// temporary is removed and the result is false.
     static bool ReplaceAllText(const std::string& path, const std::string& content);
+    /// Appends content with one write to the end of the file (made when
+    /// missing). A line written so is whole or absent after a kill; a torn
+    /// tail left by a crash of the system is cut off by RepairLines.
+    static bool AppendAllText(const std::string& path, const std::string& content);
+    /// Cuts a file of lines back to its last newline (a tail that a crash
+    /// left without its end); true when the file is whole afterwards.
+    static bool RepairLines(const std::string& path);
+    /// Removes the temporaries that ReplaceAllText of path left behind in a
+    /// process that was killed meanwhile; how many it removed.
+    static int RemoveStaleTemporaries(const std::string& path);
+    /// Why the last failed operation of this thread failed ("No space left
+    /// on device"); empty when nothing failed yet.
+    static const std::string& LastError();
     /// Renames from to to (replacing to); false on failure.
     static bool Move(const std::string& from, const std::string& to);
     static bool Delete(const std::string& path);
@@ -43,4 +56,9 @@ struct FileSystem {
     /// the browser's database then). Null (the default) calls nothing.
     using AfterReplaceHook = std::function<void(const std::string& path)>;
     static void SetAfterReplaceHook(AfterReplaceHook hook);
+
+    /// Whether ReplaceAllText syncs the file and its directory to the disk
+    /// (default on). Off only where a power loss cannot matter and the
+    /// syncs would dominate (the fuzzers, which save millions of times).
+    static void SetDurable(bool durable);
 };

@@ -16,29 +16,9 @@
 #include "game/characters/AnimationManager.h"
 #include "game/characters/RagdollBody.h"
 
-// The combat and ability pieces a figure talks to are compiled in where their
-// headers are part of the tree; without them a figure has no stats to set up,
-// is never disabled and has no weapon or abilities.
-#if __has_include("game/combat/CharacterData.h")
-#include "game/combat/CharacterData.h"
-#define FW_CHARACTER_HAS_DATA 1
-#endif
-#if __has_include("game/combat/AttackData.h")
 #include "game/combat/AttackData.h"
-#define FW_CHARACTER_HAS_ATTACK 1
-#endif
-#if __has_include("game/combat/WeaponController.h")
+#include "game/combat/CharacterData.h"
 #include "game/combat/WeaponController.h"
-#define FW_CHARACTER_HAS_WEAPON 1
-#endif
-#if __has_include("game/abilities/AbilityController.h")
-#include "game/abilities/AbilityController.h"
-#define FW_CHARACTER_HAS_ABILITIES 1
-#endif
-#if __has_include("game/level/UsedItemObject.h")
-#include "game/level/UsedItemObject.h"
-#define FW_CHARACTER_HAS_USED_ITEM 1
-#endif
 
 CharacterData* Character::characterData() const { return _characterData.Get(); }
 Rigidbody* Character::rigidbody() const { return _rigidbody.Get(); }
@@ -47,25 +27,16 @@ Animator* Character::animator() const { return _animator.Get(); }
 RagdollBody* Character::ragdollBody() const { return _ragdollBody.Get(); }
 
 bool Character::isDisabled() const {
-#ifdef FW_CHARACTER_HAS_DATA
     if (CharacterData* data = _characterData.Get()) return data->stats.disabled;
-#endif
     return false;
 }
 
 void Character::Awake() {
-#ifdef FW_CHARACTER_HAS_DATA
     if (CharacterData* data = _characterData.Get()) data->Init(this);
-#endif
 }
 
 void Character::Start() {
-#ifdef FW_CHARACTER_HAS_WEAPON
     if (WeaponController* weapon = weaponController.Get()) weapon->Init(this);
-#endif
-#ifdef FW_CHARACTER_HAS_ABILITIES
-    if (AbilityController* abilities = abilityController.Get()) abilities->Init(this);
-#endif
     SetState(CharacterState::Idle, false, false);
 }
 
@@ -104,9 +75,7 @@ void Character::PlayAnimation(const std::string& animationName) {
     if (Animator* anim = _animator.Get()) anim->Play(animationName);
 }
 
-#ifdef FW_CHARACTER_HAS_ATTACK
 void Character::OnDeath(const AttackData& attackData) { Die(attackData.direction); }
-#endif
 
 void Character::Die(Vector3 attackDirection) {
     SetState(CharacterState::Dead, false, false);
@@ -142,9 +111,6 @@ void Character::SpawnUsedItem(const std::shared_ptr<Texture2D>& powerUpSprite) {
     GameObject* item = Instantiate(tmpl, transform());
     if (!item) return;
     item->transform()->SetLocalPosition(Vector3::zero());
-#ifdef FW_CHARACTER_HAS_USED_ITEM
-    if (UsedItemObject* used = item->GetComponent<UsedItemObject>()) used->Spawn(powerUpSprite);
-#endif
 }
 
 void Character::GetEnemyAgroFor(Character* target) {
@@ -180,13 +146,6 @@ FW_REFLECT(Character) {
         .Field("isBoss", &Character::isBoss)
         .Field("_usedItemObjectTemplate", &Character::_usedItemObjectTemplate)
         .Field("Target", &Character::Target);
-#ifdef FW_CHARACTER_HAS_DATA
     type.Field("_characterData", &Character::_characterData);
-#endif
-#ifdef FW_CHARACTER_HAS_WEAPON
     type.Field("weaponController", &Character::weaponController);
-#endif
-#ifdef FW_CHARACTER_HAS_ABILITIES
-    type.Field("abilityController", &Character::abilityController);
-#endif
 }

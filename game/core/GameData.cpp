@@ -46,8 +46,8 @@ bool GameData::SaveUserData() {
     userData.dataVersion = USER_DATA_VERSION;
     bool ok = Quensa::SaveUserData(UserData::USER_DATA_KEY, userData);
     if (!ok && !_saveFailing)
-        Debug::Log(Format("GameData: could not write {0}; progress is kept in memory",
-                          SettingsUtils::FilePath(UserData::USER_DATA_KEY)));
+        Debug::Log(Format("GameData: could not write {0} ({1}); progress is kept in memory",
+                          SettingsUtils::FilePath(UserData::USER_DATA_KEY), FileSystem::LastError()));
     _saveFailing = !ok;
     return ok;
 }

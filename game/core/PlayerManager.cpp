@@ -10,6 +10,7 @@
 #include "game/core/LevelController.h"
 #include "game/player/GameCamera.h"
 #include "game/player/GameInput.h"
+#include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
 
@@ -47,8 +48,8 @@ void PlayerManager::EnablePlayerJoystic(bool enable) {
     if (!pc) return;
     if (enable)
         pc->ChangeControls(ControlType::Joystick);
-    else if (GameObject* stick = pc->joystick.Get())
-        stick->SetActive(false);
+    else
+        pc->ShowJoystick(false);
 }
 
 void PlayerManager::EnablePlayerControls(bool enable) {
@@ -90,16 +91,20 @@ void PlayerManager::AddMoney(int amount) {
 
 void PlayerManager::IncreasePlayerStartLevel(int amount) {
     if (GameData* data = GameData::Instance()) data->SetPlayerStartLevel(data->PlayerStartLevel() + amount);
-    // The live figure takes the new start level once the figure's levels exist.
+    ::PlayerController* pc = PlayerController.Get();
+    if (PlayerCharacter* figure = pc ? pc->character.Get() : nullptr) figure->UpdateStartLevel(false);
 }
 
 void PlayerManager::EnableControl(bool enable) {
     Debug::Log("PLAYER TOUCHED SCREEN = " + ToText(enable));
+    ::PlayerController* pc = PlayerController.Get();
+    if (PlayerCharacter* figure = pc ? pc->character.Get() : nullptr) figure->EnableMove(enable);
 }
 
 FW_REFLECT(PlayerManager) {
     type.Field("PlayerController", &PlayerManager::PlayerController)
         .Field("ClearPlayerData", &PlayerManager::ClearPlayerData)
         .Method("EnablePlayerJoystic", &PlayerManager::EnablePlayerJoystic)
-        .Method("EnableControl", &PlayerManager::EnableControl);
+        .Method("EnableControl", &PlayerManager::EnableControl)
+        .Method("IncreasePlayerStartLevel", &PlayerManager::IncreasePlayerStartLevel);
 }

@@ -2,4 +2,6 @@
 
 #include "engine/data/Reflect.h"
 
-FW_REFLECT(BossArea) { type.Field("radius", &BossArea::radius); }
+FW_REFLECT(BossArea) {
+    type.Field("Segments", &BossArea::Segments).Field("Color", &BossArea::Color).Field("radius", &BossArea::radius);
+}

@@ -1,7 +1,6 @@
 #include "game/ui/GameUI.h"
 
 #include "engine/data/Reflect.h"
-
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/LevelController.h"
@@ -67,8 +66,13 @@ void GameUI::UpdateMoneyScreen() {
     if (UI_MoneyScreen* m = _moneyScreen.Get()) m->UpdateMoneyBar();
 }
 
+void GameUI::ShowPowerUpNotification(const std::string& powerUpName, const std::string& powerUpDescription) {
+    if (UI_NotificationScreen* n = _notificationScreen.Get()) n->SpawnPowerUpNotification(powerUpName, powerUpDescription);
+}
+
 FW_REFLECT(GameUI) {
-    type.Field("_startScreen", &GameUI::_startScreen)
+    type.Field("_notificationScreen", &GameUI::_notificationScreen)
+        .Field("_startScreen", &GameUI::_startScreen)
         .Field("_upgradeScreen", &GameUI::_upgradeScreen)
         .Field("_moneyScreen", &GameUI::_moneyScreen)
         .Field("_winScreen", &GameUI::_winScreen)

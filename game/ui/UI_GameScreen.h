@@ -1,16 +1,18 @@
 #pragma once
-#include <string>
-
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
-/// Level number and progress bar: keeps the values the screen shows.
+class Text;
+class UI_LevelProgressBar;
+
+/// The panel shown while playing: the level number and the progress bar.
 class UI_GameScreen : public Behaviour {
 public:
-    void SetLevelNumber(int number);
-    void UpdateLevelProgress(float value) { levelProgress = value; }
-    void SetLevelProgressTarget(bool isBossLevel) { bossTarget = isBossLevel; }
+    Ref<Text> levelNumberText;
+    Ref<UI_LevelProgressBar> levelProgressBar;
 
-    std::string levelNumberText;
-    float levelProgress = 0.0f;
-    bool bossTarget = false;
+    /// "LEVEL {0}" with the stored level number.
+    void SetLevelNumber(int number);
+    void UpdateLevelProgress(float value);
+    void SetLevelProgressTarget(bool isBossLevel);
 };

@@ -1,13 +1,15 @@
 #pragma once
-#include <string>
-
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
-/// The money counter: keeps the text the counter shows.
+class Text;
+
+/// The money counter.
 class UI_MoneyScreen : public Behaviour {
 public:
+    Ref<Text> moneyText;
+
     void Start() override { UpdateMoneyBar(); }
+    /// The counter reads the stored money as a plain decimal number.
     void UpdateMoneyBar();
-    /// What the counter reads.
-    std::string moneyText;
 };

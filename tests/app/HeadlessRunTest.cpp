@@ -44,7 +44,7 @@ TEST(HeadlessRunTest, BootsTheMainSceneAndWritesTheProgressFile) {
               R"({"dataVersion":1,"level":1,"questionIndex":0,"questionIndexObstacle":0,"zone":1,"bestScore":0,)"
               R"("attempt":0,"money":0,"sound":true,"vibration":true,"countShown":1,"playerStartLevel":1})");
     EXPECT_TRUE(FileSystem::FileExists(dir / "analytics/standard_events.jsonl"));
-    // A clean boot: nothing but the end-of-run line.
-    ASSERT_EQ(log->lines.size(), 1u) << log->lines[0];
-    EXPECT_EQ(log->lines[0], "Headless run ended after 30 frames");
+    // A clean boot: the camera's snap behind the player once the level's
+    // path is attached, then the end-of-run line.
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"ResetCamera()", "Headless run ended after 30 frames"}));
 }

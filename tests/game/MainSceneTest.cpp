@@ -9,6 +9,7 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/core/PlayerManager.h"
+#include "engine/ui/Text.h"
 #include "game/ui/GameUI.h"
 #include "game/vfx/VFXManager.h"
 #include "tests/game/GameFixture.h"
@@ -60,6 +61,7 @@ TEST_F(MainSceneTest, StartWinNextLevel) {
     core->StartLevel();
     GameData* data = GameData::Instance();
     EXPECT_EQ(data->Attempt(), 1);
+    core->CurrentLevel->chest = nullptr;
     core->CurrentLevel->OnFinish();  // a chest-less level is won at the end of its path
     EXPECT_EQ(data->Level(), 2);
     EXPECT_TRUE(Shown(GameUI::Instance()->_winScreen.Get()));
@@ -67,7 +69,7 @@ TEST_F(MainSceneTest, StartWinNextLevel) {
     StepSeconds(0.35f);
     EXPECT_EQ(LevelName(), "Level_2");
     EXPECT_TRUE(Shown(GameUI::Instance()->_startScreen.Get()));
-    EXPECT_EQ(GameUI::Instance()->_gameScreen->levelNumberText, "LEVEL 2");
+    EXPECT_EQ(GameUI::Instance()->_gameScreen->levelNumberText->text, "LEVEL 2");
     EXPECT_NE(ReadUserDataFile().find(R"("level":2,)"), std::string::npos);
     EXPECT_EQ(analytics->Of("social").back().Text("name"), "round_end");
 }

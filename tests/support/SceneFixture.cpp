@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
 
@@ -15,15 +14,13 @@ void SceneFixture::SetUp() {
     Debug::SetConsoleEnabled(false);
     Debug::AddSink(log);
     Random::InitState(12345);
-    Time::fixedDeltaTime = 1.0f / 60.0f;
-    scene = std::make_unique<Scene>(Scene::Kind::Live);
+    scene = std::make_unique<Scene>(Scene::Kind::Live);  // also time, input and every game setting
     g_pointer = {};
 }
 
 void SceneFixture::TearDown() {
     scene.reset();
     Debug::RemoveSink(log);
-    Input::Reset();
 }
 
 void SceneFixture::StepFrames(int n) {

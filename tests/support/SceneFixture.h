@@ -6,8 +6,9 @@
 #include "engine/core/Debug.h"
 #include "engine/scene/Scene.h"
 
-/// A fresh live scene per test: fixed 1/60 s frames, seeded random, the
-/// debug log captured in memory (and kept off the console), input reset.
+/// A fresh live scene per test (which starts with time, input and the game
+/// settings at their defaults): fixed 1/60 s frames, seeded random, the
+/// debug log captured in memory (and kept off the console).
 class SceneFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 #include "tests/support/SceneFixture.h"
 
 namespace {
@@ -58,6 +59,14 @@ public:
         co_await NextFrame();
         trace.push_back("c");
     }
+
+    // Removes its own object at once; nothing of `this` is touched after.
+    Coroutine DestroysOwnObject(bool waitFirst, bool waitAfter) {
+        if (waitFirst) co_await NextFrame();
+        Object::DestroyImmediate(gameObject());
+        if (waitAfter) co_await NextFrame();
+    }
+    Coroutine AroundDestroyer(bool waitFirst, bool waitAfter) { co_await DestroysOwnObject(waitFirst, waitAfter); }
 
     Coroutine Forever() {
         for (;;) {
@@ -205,5 +214,42 @@ TEST_F(CoroutineTest, CannotStartOnInactiveObject) {
     EXPECT_TRUE(s->trace.empty());
     EXPECT_TRUE(log->Contains("sleepy"));
 }
+
+struct SelfDestroyCase {
+    bool waitFirst;  // false: inside StartCoroutine
+    bool waitAfter;
+    bool nested;
+};
+
+class SequenceDestroysItsObject : public CoroutineTest, public ::testing::WithParamInterface<SelfDestroyCase> {};
+
+TEST_P(SequenceDestroysItsObject, EndsWithoutTouchingTheFreedOwner) {
+    const SelfDestroyCase c = GetParam();
+    Sequencer* other = Make("other");
+    other->StartCoroutine(other->Forever());
+    Sequencer* s = Make("doomed");
+    Ref<GameObject> ref = s->gameObject();
+    if (c.nested)
+        s->StartCoroutine(s->AroundDestroyer(c.waitFirst, c.waitAfter));
+    else
+        s->StartCoroutine(s->DestroysOwnObject(c.waitFirst, c.waitAfter));
+    other->trace.clear();
+    StepFrames(3);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene->coroutines().Count(), 1u) << "only the other object's";
+    EXPECT_EQ(other->trace.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SequenceDestroysItsObject,
+                         ::testing::Values(SelfDestroyCase{false, false, false}, SelfDestroyCase{false, true, false},
+                                           SelfDestroyCase{true, false, false}, SelfDestroyCase{true, true, false},
+                                           SelfDestroyCase{false, false, true}, SelfDestroyCase{false, true, true},
+                                           SelfDestroyCase{true, false, true}, SelfDestroyCase{true, true, true}),
+                         [](const ::testing::TestParamInfo<SelfDestroyCase>& info) {
+                             const SelfDestroyCase& c = info.param;
+                             return std::string(c.nested ? "Nested" : "Direct") +
+                                    (c.waitFirst ? "AfterAWait" : "InTheFirstPart") +
+                                    (c.waitAfter ? "ThenWaits" : "ThenReturns");
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/Ref.h"
@@ -162,6 +164,34 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
     ps->Play();
     StepFrames(1);
     EXPECT_EQ(ps->particleCount(), 40);
+}
+
+// Bad data may ask for absurd amounts; the system fills up to its cap at
+// once, without an overflowing count or a walk over billions of cycles.
+TEST_F(ParticleSystemTest, AbsurdRatesAndBurstsFillUpToTheCapAndNoMore) {
+    struct Case {
+        const char* what;
+        float rate;
+        ParticleBurst burst;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case& c : {Case{"rate 4e31", 4e31f, {0, 0, 1, 0}}, Case{"rate inf", inf, {0, 0, 1, 0}},
+                          Case{"two billion cycles at one moment", 0, {0, 3, 2000000000, 0}},
+                          Case{"two billion cycles apart", 0, {0, 3, 2000000000, 1e-9f}},
+                          Case{"a burst of two billion", 0, {0, 2000000000, 1, 0}}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = Create("fx");
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->maxParticles = 50;
+        ps->rateOverTime = c.rate;
+        ps->bursts = {c.burst};
+        ps->Play();
+        StepFrames(3);
+        EXPECT_EQ(ps->particleCount(), 50);
+        Object::Destroy(go);
+        StepFrames(1);
+    }
 }
 
 TEST_F(ParticleSystemTest, GravityPullsDownAndLocalParticlesFollowTheObject) {

@@ -65,20 +65,6 @@ public:
 
 class PhysicsFixture : public SceneFixture {
 protected:
-    void SetUp() override {
-        SceneFixture::SetUp();
-        LayerMask::ResetLayerNames();
-        Physics::ResetLayerCollisionMatrix();
-        Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
-        Physics::queriesHitTriggers = true;
-    }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        LayerMask::ResetLayerNames();
-        Physics::ResetLayerCollisionMatrix();
-        Physics::gravity = Vector3(0.0f, -9.81f, 0.0f);
-    }
-
     GameObject* At(const char* name, Vector3 position, Transform* parent = nullptr) {
         GameObject* go = Create(name, parent);
         go->transform()->SetPosition(position);

@@ -295,4 +295,35 @@ TEST_F(LifecycleTest, NoObjectsLeakAfterTeardown) {
     EXPECT_EQ(ObjectTable::LiveCount(), before);
 }
 
+TEST_F(LifecycleTest, LiveObjectMovedIntoADormantSceneLeavesTheFrameLoop) {
+    GameObject* a = Create("a");
+    a->AddComponent<Recorder>();
+    Create("b")->AddComponent<Recorder>();
+    StepFrames(1);
+    Take();
+    Scene store(Scene::Kind::Dormant);
+    store.Adopt(a);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable"}));
+    EXPECT_EQ(scene->LiveBehaviourCount(), 1u);
+    Object::DestroyImmediate(a);
+    StepFrames(1);  // the sanitizer run sees any call on the freed behaviour
+    EXPECT_EQ(Take(), (Calls{"a.OnDestroy", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LiveObjectMovedToAnotherLiveSceneRunsThereOnly) {
+    GameObject* a = Create("a");
+    a->AddComponent<Recorder>();
+    StepFrames(1);
+    Scene other(Scene::Kind::Live);
+    Take();
+    other.Adopt(a);
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable", "a.OnEnable"}));
+    scene->Step(kFrame);
+    EXPECT_TRUE(Take().empty());
+    other.Step(kFrame);
+    EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(scene->LiveBehaviourCount(), 0u);
+    EXPECT_EQ(other.LiveBehaviourCount(), 1u);
+}
+
 }  // namespace

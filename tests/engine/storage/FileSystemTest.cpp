@@ -1,6 +1,8 @@
 #include "engine/storage/FileSystem.h"
 
 #include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -147,4 +149,63 @@ TEST_F(FileSystemTest, CreateDirectoriesMakesEveryParent) {
     EXPECT_TRUE(FileSystem::CreateDirectories(dir / "a/b/c"));
     EXPECT_TRUE(FileSystem::DirectoryExists(dir / "a/b/c"));
     EXPECT_TRUE(FileSystem::CreateDirectories(dir / "a/b/c"));  // already there
+}
+
+// A process killed inside ReplaceAllText leaves its temporary behind; the
+// next process clears those of dead processes and leaves a live one's.
+TEST_F(FileSystemTest, StaleTemporariesOfDeadProcessesAreRemoved) {
+    std::string file = dir / "USER_DATA.json";
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    int status = 0;
+    ::waitpid(dead, &status, 0);
+    const std::string deadTemp = file + ".tmp." + std::to_string(dead) + ".7";
+    const std::string liveTemp = file + ".tmp." + std::to_string(::getppid()) + ".1";
+    WriteRaw(deadTemp, "{\"level\":");
+    WriteRaw(liveTemp, "{");
+    WriteRaw(dir / "other.json.tmp.1.1", "not ours");
+
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(file), 1);
+    EXPECT_FALSE(FileSystem::FileExists(deadTemp));
+    EXPECT_TRUE(FileSystem::FileExists(liveTemp));
+    EXPECT_TRUE(FileSystem::FileExists(dir / "other.json.tmp.1.1"));
+}
+
+TEST_F(FileSystemTest, RepairLinesCutsATornTailOnly) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"{\"a\":1}\n", "{\"a\":1}\n"},
+        {"{\"a\":1}\n{\"b\":", "{\"a\":1}\n"},
+        {"no newline at all", ""},
+        {"one\ntwo\nthree", "one\ntwo\n"},
+    };
+    for (const Case& c : cases) {
+        std::string file = dir / "events.jsonl";
+        WriteRaw(file, c.before);
+        EXPECT_TRUE(FileSystem::RepairLines(file)) << c.before;
+        EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), c.after) << c.before;
+    }
+    // a long tail, past one read buffer, back to a newline far from the end
+    std::string longTail = "first\n" + std::string(5000, 'x');
+    WriteRaw(dir / "long.jsonl", longTail);
+    EXPECT_TRUE(FileSystem::RepairLines(dir / "long.jsonl"));
+    EXPECT_EQ(FileSystem::ReadAllText(dir / "long.jsonl").value_or("?"), "first\n");
+    EXPECT_TRUE(FileSystem::RepairLines(dir / "missing.jsonl"));
+    EXPECT_FALSE(FileSystem::FileExists(dir / "missing.jsonl"));
+}
+
+TEST_F(FileSystemTest, FailuresSayWhy) {
+    EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "no-such-folder/a.json", "x"));
+    EXPECT_EQ(FileSystem::LastError(), "No such file or directory");
+    FileSystem::SetFaultHook([](FileSystem::ReplaceStep step, const std::string&) {
+        return step == FileSystem::ReplaceStep::Write;
+    });
+    EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "a.json", "x"));
+    EXPECT_EQ(FileSystem::LastError(), "Input/output error");
+    EXPECT_TRUE(Entries(dir.path()).empty());
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/data/Resources.h"
+#include "engine/path/PathFollower.h"
+#include "engine/ui/VirtualJoystick.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/EnabledEnemiesDataSO.h"
 #include "game/core/GameCore.h"
@@ -11,7 +13,12 @@
 #include "game/player/GameCamera.h"
 #include "game/player/GameInput.h"
 #include "game/player/PlayerController.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/UI_LevelProgressBar.h"
 #include "tests/game/GameFixture.h"
 
 /// The long-lived objects of the main scene, built in code with the values
@@ -52,6 +59,19 @@ protected:
         ui->_loseScreen = screen("Lose")->AddComponent<UI_LoseScreen>();
         ui->_gameScreen = screen("Game")->AddComponent<UI_GameScreen>();
         ui->_transitionScreen = screen("Transition")->AddComponent<UI_TransitionScreen>();
+        // the widgets the screens write to
+        auto label = [&](Behaviour* owner) {
+            return GameObject::Create("Text", owner->transform())->AddComponent<Text>();
+        };
+        ui->_moneyScreen->moneyText = label(ui->_moneyScreen.Get());
+        ui->_gameScreen->levelNumberText = label(ui->_gameScreen.Get());
+        ui->_upgradeScreen->levelUpgradePrice = label(ui->_upgradeScreen.Get());
+        GameObject* bar = GameObject::Create("Bar", ui->_gameScreen->transform());
+        ui->_gameScreen->levelProgressBar = bar->AddComponent<UI_LevelProgressBar>();
+        GameObject* fill = GameObject::Create("Fill", bar->transform());
+        fill->AddComponent<RectTransform>();
+        ui->_gameScreen->levelProgressBar->_levelBarFill = fill->AddComponent<Image>();
+        ui->_transitionScreen->_transitionCanvasGroup = ui->_transitionScreen->gameObject()->AddComponent<CanvasGroup>();
 
         camera = child("Camera")->AddComponent<GameCamera>();
         camera->Follow = true;
@@ -60,7 +80,8 @@ protected:
         playerManager = pmObject->AddComponent<PlayerManager>();
         GameObject* pcObject = GameObject::Create("PlayerController", pmObject->transform());
         player = pcObject->AddComponent<PlayerController>();
-        player->joystick = GameObject::Create("Joystick", pcObject->transform());
+        player->_pathFollower = pcObject->AddComponent<PathFollower>();
+        player->joystick = GameObject::Create("Joystick", pcObject->transform())->AddComponent<VirtualJoystick>();
         playerManager->PlayerController = player;
 
         enemies = AssetRef<EnabledEnemiesDataSO>(std::make_shared<EnabledEnemiesDataSO>());
@@ -75,6 +96,12 @@ protected:
     }
 
     bool Visible(Behaviour* screen) const { return screen->gameObject()->activeSelf(); }
+    std::string LevelText() const { return ui->_gameScreen->levelNumberText->text; }
+    std::string MoneyText() const { return ui->_moneyScreen->moneyText->text; }
+    /// Where the progress bar's fill is (anchored position).
+    Vector2 ProgressFill() const {
+        return ui->_gameScreen->levelProgressBar->_levelBarFill->rectTransform()->anchoredPosition;
+    }
     /// The loaded level's object (null before a load).
     GameObject* LevelObject() const { return core->CurrentLevel ? core->CurrentLevel->gameObject() : nullptr; }
     /// Whether the loaded level shows its tutorial hint.

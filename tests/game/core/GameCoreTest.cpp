@@ -42,7 +42,7 @@ TEST_F(GameCoreTest, BootSetsFrameRateAndShowsTheStartScreenUnderTheCover) {
     EXPECT_FALSE(Visible(ui->_gameScreen.Get()));
     EXPECT_FALSE(camera->Follow);
     EXPECT_TRUE(input->controllerActive());
-    EXPECT_EQ(ui->_gameScreen->levelProgress, 0.0f);
+    EXPECT_EQ(ProgressFill(), Vector2(-590, 0));  // progress 0
 }
 
 TEST_F(GameCoreTest, StartCountsAttemptsAndWinCarriesThePlayedLevel) {
@@ -58,7 +58,7 @@ TEST_F(GameCoreTest, StartCountsAttemptsAndWinCarriesThePlayedLevel) {
     // The joystick takes over steering: touch input ends up off, the stick shown.
     EXPECT_FALSE(input->EnableInputs);
     EXPECT_EQ(player->controlType(), ControlType::Joystick);
-    EXPECT_TRUE(player->joystick->activeSelf());
+    EXPECT_TRUE(player->joystick->gameObject()->activeSelf());
     EXPECT_TRUE(player->ControlEnabled);
     EXPECT_FLOAT_EQ(player->pathSpeed(), 7.5f);
 
@@ -72,7 +72,7 @@ TEST_F(GameCoreTest, StartCountsAttemptsAndWinCarriesThePlayedLevel) {
     EXPECT_TRUE(Visible(ui->_winScreen.Get()));
     EXPECT_FALSE(Visible(ui->_moneyScreen.Get()));
     EXPECT_FALSE(input->EnableInputs);
-    EXPECT_FALSE(player->joystick->activeSelf());
+    EXPECT_FALSE(player->joystick->gameObject()->activeSelf());
     EXPECT_FALSE(player->ControlEnabled);
     EXPECT_EQ(player->pathSpeed(), 0.0f);
     ASSERT_EQ(haptics->requests.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(GameCoreTest, BossBattleTargetsThePlayerOneSecondLater) {
 
     core->LevelBoss();
     EXPECT_FALSE(player->pathFollowerEnabled());
-    EXPECT_EQ(camera->state, CameraState::Boss);
+    EXPECT_EQ(camera->state, CameraState::Boss3D);
     ASSERT_EQ(haptics->requests.size(), 1u);
     StepSeconds(0.9f);
     EXPECT_FALSE(boss->Target);
@@ -159,7 +159,7 @@ TEST_F(GameCoreTest, StoredLevelPicksTheTemplateAndTemplateOneHidesItsTutorialFr
         EXPECT_EQ(LevelObject()->name, c.level);
         EXPECT_EQ(TutorialShown(), c.tutorialShown);
         EXPECT_EQ(data->Level(), c.storedAfter);
-        EXPECT_EQ(ui->_gameScreen->levelNumberText, "LEVEL " + std::to_string(c.storedAfter));
+        EXPECT_EQ(LevelText(), "LEVEL " + std::to_string(c.storedAfter));
         EXPECT_EQ(LevelCount(), 1u);
         // The archer was spawned by the level's set-up.
         EXPECT_TRUE(player->character);
@@ -199,7 +199,7 @@ TEST_F(GameCoreTest, DebugSwitchLoadsTheNamedTemplateWithTheComputedTutorialRule
     ASSERT_NE(LevelObject(), nullptr);
     EXPECT_EQ(LevelObject()->name, "Level_5");
     EXPECT_FALSE(TutorialShown());  // the computed number is 1 and the level is 22
-    EXPECT_EQ(ui->_gameScreen->levelNumberText, "LEVEL 22");
+    EXPECT_EQ(LevelText(), "LEVEL 22");
 }
 
 TEST_F(GameCoreTest, LoadedLevelRevealsTheOverlayAfterThreeTenths) {
@@ -233,7 +233,7 @@ TEST_F(GameCoreTest, WinThenNextLevelReplacesTheLevelBehindTheCover) {
     EXPECT_EQ(LevelCount(), 1u);
     EXPECT_EQ(settings->playerParameters.projectileForwardLevel, 1);
     EXPECT_TRUE(Visible(ui->_startScreen.Get()));
-    EXPECT_EQ(ui->_gameScreen->levelNumberText, "LEVEL 2");
+    EXPECT_EQ(LevelText(), "LEVEL 2");
     EXPECT_TRUE(player->character);
 }
 

@@ -1,0 +1,134 @@
+#include "game/ui/CharacterBar.h"
+
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/player/GameCamera.h"
+
+namespace {
+RectTransform* RectOf(const Ref<Image>& image) {
+    Image* i = image.Get();
+    return i ? i->rectTransform() : nullptr;
+}
+}  // namespace
+
+Vector2 CharacterBar::FillPosition(Vector3 emptyOffset, float f) {
+    const Vector2 empty{emptyOffset.x, emptyOffset.y};
+    return empty + (Vector2::zero() - empty) * Mathf::Clamp01(f);
+}
+
+void CharacterBar::Start() {
+    if (RectTransform* rt = RectOf(_healthBarFill)) rt->anchoredPosition = Vector2::zero();
+    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+}
+
+void CharacterBar::LateUpdate() {
+    GameCamera* cam = GameCamera::Instance();
+    if (cam) transform()->SetForward(cam->transform()->forward());
+}
+
+void CharacterBar::SetLevel(int characterLevel) {
+    if (Text* label = _characterLevel.Get()) label->text = "lvl." + std::to_string(characterLevel);
+    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+}
+
+void CharacterBar::UpdateHealth(float value) {
+    if (isActiveAndEnabled())
+        StartCoroutine(UpdateHealthBarWithDelay(_healthBarFill, value));
+    else
+        SetHealthValue(value);
+}
+
+void CharacterBar::UpdateLevel(float value) {
+    if (isActiveAndEnabled())
+        StartCoroutine(UpdateLevelBarWithDelay(_levelBarFill, value));
+    else
+        SetLevelValue(value);
+}
+
+void CharacterBar::SetHealthValue(float value) { Place(_healthBarFill.Get(), _maxOffsetPosition, value); }
+
+void CharacterBar::SetLevelValue(float value) {
+    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, value);
+    if (value >= 1.0f) {
+        OnLevelIncrease.Invoke();
+        Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+    }
+}
+
+void CharacterBar::UpdateHealthBar(float value) {
+    if (isActiveAndEnabled()) {
+        StartCoroutine(UpdateWithDelay(_healthBarFill, value));
+    } else if (Image* fill = _healthBarFill.Get()) {
+        fill->SetFillAmount(value);
+    }
+}
+
+void CharacterBar::Place(Image* fill, Vector3 emptyOffset, float value) {
+    if (RectTransform* rt = fill ? fill->rectTransform() : nullptr) rt->anchoredPosition = FillPosition(emptyOffset, value);
+}
+
+Coroutine CharacterBar::Glide(Ref<Image> fill, Vector3 emptyOffset, float value) {
+    RectTransform* rt = RectOf(fill);
+    if (!rt) co_return;
+    const Vector2 from = rt->anchoredPosition;
+    const Vector2 to = FillPosition(emptyOffset, value);
+    float elapsed = 0.0f;
+    while (elapsed < _updateTime) {
+        rt->anchoredPosition = from + (to - from) * Mathf::Clamp01(elapsed / _updateTime);
+        elapsed += Time::deltaTime;
+        co_await NextFrame();
+        rt = RectOf(fill);
+        if (!rt) co_return;
+    }
+    rt->anchoredPosition = to;
+}
+
+Coroutine CharacterBar::UpdateHealthBarWithDelay(Ref<Image> fill, float value) {
+    co_await Glide(fill, _maxOffsetPosition, value);
+}
+
+Coroutine CharacterBar::UpdateLevelBarWithDelay(Ref<Image> fill, float value) {
+    co_await Glide(fill, _maxLevelOffsetPosition, value);
+    if (value >= 1.0f) {
+        Place(fill.Get(), _maxLevelOffsetPosition, 0.0f);
+        OnLevelIncrease.Invoke();
+    }
+}
+
+Coroutine CharacterBar::UpdateWithDelay(Ref<Image> fill, float value) {
+    Image* image = fill.Get();
+    if (!image) co_return;
+    const float from = image->fillAmount;
+    float elapsed = 0.0f;
+    while (elapsed < _updateTime) {
+        image->SetFillAmount(Mathf::Lerp(from, value, elapsed / _updateTime));
+        elapsed += Time::deltaTime;
+        co_await NextFrame();
+        image = fill.Get();
+        if (!image) co_return;
+    }
+    image->SetFillAmount(value);
+}
+
+FW_REFLECT(CharacterBar) {
+    type.Field("_updateTime", &CharacterBar::_updateTime)
+        .Field("_healthBar", &CharacterBar::_healthBar)
+        .Field("_healthBarFill", &CharacterBar::_healthBarFill)
+        .Field("_levelBar", &CharacterBar::_levelBar)
+        .Field("_characterLevel", &CharacterBar::_characterLevel)
+        .Field("_levelBarFill", &CharacterBar::_levelBarFill)
+        .Field("gradient", &CharacterBar::gradient)
+        .Field("_maxOffsetPosition", &CharacterBar::_maxOffsetPosition)
+        .Field("_maxLevelOffsetPosition", &CharacterBar::_maxLevelOffsetPosition)
+        .Method("SetLevel", &CharacterBar::SetLevel)
+        .Method("UpdateHealth", &CharacterBar::UpdateHealth)
+        .Method("UpdateLevel", &CharacterBar::UpdateLevel);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+/// The game's own icons, drawn from shapes when the program starts and
+/// registered as sprites, so that screens and templates name them:
+///   "UI/Icons/Coin"   a gold coin (money counter, prices),
+///   "UI/Icons/Chest"  a treasure chest (end of a chest level's progress bar),
+///   "UI/Icons/Boss"   a horned skull (end of a boss level's progress bar),
+///   "UI/Icons/Skull"  a plain skull (lose screen),
+///   "UI/Icons/Star"   a gold star (win screen),
+///   "UI/Icons/Arrow"  a thick up arrow (upgrade button),
+///   "UI/Icons/Hand"   a tapping hand (start screen),
+///   "UI/Icons/Bolt"   a lightning bolt (power-up cards).
+/// They are drawn in their own colours; an image's white tint leaves them so.
+struct UI_Icons {
+    /// Registers every icon (again); runs once by itself at start-up.
+    static void RegisterAll();
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/ui/CanvasItems.h"
+#include "render/QuadBatch.h"
+
+class Canvas;
+class Image;
+class Scene;
+class Text;
+
+/// Draws the UI canvases of a scene into quad batches: world-space ones
+/// into a batch flushed through the camera (depth-tested against the 3D
+/// scene), screen-space ones into the overlay batch in pixels. Masks become
+/// stencil writes around their subtree; canvas-group alpha multiplies the
+/// colours.
+class UIRenderer {
+public:
+    /// Queues the world-space canvases, far to near. pixelsPerUnitAtOne is
+    /// the height in pixels of one world unit seen one unit in front of
+    /// the camera (sizes the text atlases); cameraPos and cameraForward give
+    /// each canvas its distance.
+    void DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3 cameraPos, Vector3 cameraForward,
+                           float pixelsPerUnitAtOne);
+    /// Queues the screen-space canvases, bottom to top.
+    void DrawScreenCanvases(const Scene* scene, QuadBatch& batch);
+    /// Graphics drawn by the last call.
+    int graphicsDrawn() const { return _drawn; }
+
+private:
+    /// Pixel space: rectangles already in pixels, no transform.
+    struct Space {
+        bool pixels = false;
+        float sx = 1.0f, sy = 1.0f;  // pixels per local unit (pixel space), else 1
+        float textPixels = 1.0f;     // screen pixels per local unit, for the font size
+    };
+    void DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
+                    float pixelsPerWorldUnit);
+    void DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix4x4& toTarget, bool screen,
+                  float pixelsPerWorldUnit, bool shapeOnly);
+    void DrawImage(const Image& image, QuadBatch& batch, ScreenRect r, const Space& space, Color color);
+    void DrawText(const Text& text, QuadBatch& batch, ScreenRect r, const Space& space, Color color);
+
+    std::vector<CanvasItem> _items;
+    std::vector<Canvas*> _roots;
+    std::vector<std::string_view> _lines;
+    int _drawn = 0;
+};

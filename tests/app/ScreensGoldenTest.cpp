@@ -1,0 +1,136 @@
+// Golden frames of the game's screens as a player sees them on a phone:
+// the real main scene and level 1, rendered at 390×844 through surfaceless EGL.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/data/Resources.h"
+#include "engine/rendering/RenderSettings.h"
+#include "engine/rendering/Screen.h"
+#include "engine/storage/PersistentData.h"
+#include "game/core/GameCore.h"
+#include "game/core/LevelController.h"
+#include "game/ui/GameUI.h"
+#include "render/ImageIO.h"
+#include "render/OffscreenContext.h"
+#include "render/Overlay.h"
+#include "render/Renderer.h"
+#include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class ScreensGoldenTest : public SceneFixture {
+protected:
+    static constexpr int kWidth = 390;
+    static constexpr int kHeight = 844;
+
+    static OffscreenContext* Context() {
+        static OffscreenContext* ctx = [] {
+            auto* c = new OffscreenContext();
+            c->Create(kWidth, kHeight);
+            return c;
+        }();
+        return ctx;
+    }
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RenderSettings::Reset();
+        Overlay::Clear();
+        Screen::width = kWidth;
+        Screen::height = kHeight;
+        PersistentData::SetPath(dataDir.path());
+        ASSERT_TRUE(Context()->ok()) << "no surfaceless EGL context";
+        renderer = std::make_unique<Renderer>();
+        ASSERT_TRUE(renderer->Init());
+        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
+        ASSERT_TRUE(Resources::LoadScene("scenes/Main", *scene));
+        StepSeconds(1.5f);  // the boot reveal has faded
+        core = GameCore::Instance();
+        ui = GameUI::Instance();
+        ASSERT_NE(core, nullptr);
+        ASSERT_NE(ui, nullptr);
+    }
+    void TearDown() override {
+        renderer.reset();
+        Overlay::Clear();
+        SceneFixture::TearDown();
+        Resources::UnloadAll();
+        PersistentData::SetPath("");
+    }
+
+    ImageData Render() {
+        Context()->Bind();
+        renderer->Render(scene.get(), kWidth, kHeight);
+        ImageData img;
+        img.width = kWidth;
+        img.height = kHeight;
+        Context()->ReadPixels(img.pixels);
+        return img;
+    }
+
+    /// Compares with tests/app/golden/<name>.png (a channel more than 8 levels
+    /// off in at most 0.1 % of the pixels); FW_UPDATE_GOLDEN=1 rewrites it.
+    void ExpectMatchesGolden(const std::string& name) {
+        const ImageData image = Render();
+        const std::string golden = std::string(FW_SOURCE_DIR) + "/tests/app/golden/" + name + ".png";
+        const char* update = std::getenv("FW_UPDATE_GOLDEN");
+        if (update && std::string(update) == "1") {
+            ASSERT_TRUE(ImageIO::WritePng(golden, image));
+            return;
+        }
+        ImageData expected = ImageIO::ReadPng(golden);
+        ASSERT_FALSE(expected.empty()) << "missing golden " << golden << " (make it with FW_UPDATE_GOLDEN=1)";
+        ASSERT_EQ(expected.width, image.width);
+        ASSERT_EQ(expected.height, image.height);
+        int differing = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
+            if (worst > 8) ++differing;
+        }
+        const int allowed = image.width * image.height / 1000;
+        if (differing > allowed) {
+            const std::string actual = testing::TempDir() + name + "_actual.png";
+            ImageIO::WritePng(actual, image);
+            ADD_FAILURE() << differing << " pixels differ from " << golden << " (allowed " << allowed
+                          << "); this frame is in " << actual;
+        }
+    }
+
+    TempDir dataDir;
+    std::unique_ptr<Renderer> renderer;
+    GameCore* core = nullptr;
+    GameUI* ui = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScreensGoldenTest, StartScreen) { ExpectMatchesGolden("start_screen"); }
+
+TEST_F(ScreensGoldenTest, GameScreenWithAPowerUpCard) {
+    core->StartLevel();
+    StepSeconds(1.0f);
+    ui->UpdateLevelProgress(0.35f);
+    ui->ShowPowerUpNotification("TRIPLE SHOT", "Two more arrows fly with each shot");
+    StepSeconds(0.5f);
+    ExpectMatchesGolden("game_screen");
+}
+
+TEST_F(ScreensGoldenTest, WinScreen) {
+    core->StartLevel();
+    core->LevelWin();
+    StepSeconds(0.2f);
+    ExpectMatchesGolden("win_screen");
+}
+
+TEST_F(ScreensGoldenTest, LoseScreen) {
+    core->StartLevel();
+    core->LevelLose();
+    StepSeconds(0.2f);
+    ExpectMatchesGolden("lose_screen");
+}
