@@ -32,14 +32,25 @@ bool Shown(const Ref<T>& screen) {
     return s && s->gameObject()->activeInHierarchy();
 }
 
-/// The screen in front: the end screens over the others.
+/// The screen in front: the end screens over the others; the upgrade panel
+/// shows with the start screen.
 const char* ShownScreen(GameUI* ui) {
     if (!ui) return "none";
     if (Shown(ui->_winScreen)) return "win";
     if (Shown(ui->_loseScreen)) return "lose";
-    if (Shown(ui->_upgradeScreen)) return "upgrade";
     if (Shown(ui->_startScreen)) return "start";
     if (Shown(ui->_gameScreen)) return "game";
+    if (Shown(ui->_upgradeScreen)) return "upgrade";
+    return "none";
+}
+
+const char* ControlName(ControlType type) {
+    switch (type) {
+        case ControlType::Slide: return "slide";
+        case ControlType::Circular: return "circular";
+        case ControlType::Joystick: return "joystick";
+        case ControlType::Tap: return "tap";
+    }
     return "none";
 }
 
@@ -57,10 +68,13 @@ void PublishGameState() {
     }
     if (PlayerManager* players = PlayerManager::Instance()) {
         PlayerController* controller = players->PlayerController.Get();
+        if (controller) state.control = ControlName(controller->controlType());
         PlayerCharacter* archer = controller ? controller->character.Get() : nullptr;
         if (archer) {
             state.hasArcher = true;
+            state.archerDead = archer->isDead;
             state.archer = archer->transform()->position();
+            state.archerOnPath = archer->transform()->localPosition();
         }
     }
     WebPage::Publish(state);

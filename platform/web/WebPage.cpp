@@ -5,14 +5,20 @@
 #include "engine/core/Time.h"
 #include "platform/web/WebShell.h"
 
-EM_JS(void, fw_web_publish, (int level, int money, const char* screen, int transition, int hasArcher, float x,
-                             float y, float z, int frame, double stepMs, double renderMs), {
+EM_JS(void, fw_web_publish, (int level, int money, const char* screen, int transition, const char* control,
+                             int hasArcher, int archerDead, const float* at, int frame, double stepMs,
+                             double renderMs), {
     var g = window.__game || (window.__game = {});
     g.level = level;
     g.money = money;
     g.screen = UTF8ToString(screen);
     g.transition = !!transition;
-    g.archer = hasArcher ? { x: x, y: y, z: z } : null;
+    g.control = UTF8ToString(control);
+    var f = at >> 2;
+    g.archer = hasArcher ? {
+        x: HEAPF32[f], y: HEAPF32[f + 1], z: HEAPF32[f + 2],
+        pathX: HEAPF32[f + 3], pathZ: HEAPF32[f + 5], dead: !!archerDead
+    } : null;
     g.frame = frame;
     g.stepMs = stepMs;
     g.renderMs = renderMs;
@@ -22,6 +28,8 @@ EM_JS(void, fw_web_publish, (int level, int money, const char* screen, int trans
 
 void WebPage::Publish(const WebGameState& state) {
     const WebShell::FrameTimes t = WebShell::frameTimes();
-    fw_web_publish(state.level, state.money, state.screen, state.transition ? 1 : 0, state.hasArcher ? 1 : 0,
-                   state.archer.x, state.archer.y, state.archer.z, Time::frameCount, t.stepMs, t.renderMs);
+    const float at[6] = {state.archer.x,       state.archer.y,       state.archer.z,
+                         state.archerOnPath.x, state.archerOnPath.y, state.archerOnPath.z};
+    fw_web_publish(state.level, state.money, state.screen, state.transition ? 1 : 0, state.control,
+                   state.hasArcher ? 1 : 0, state.archerDead ? 1 : 0, at, Time::frameCount, t.stepMs, t.renderMs);
 }

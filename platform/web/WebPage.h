@@ -9,9 +9,14 @@ struct WebGameState {
     /// Name of the screen in front ("start", "game", "win", "lose", ...).
     const char* screen = "none";
     bool transition = false;
+    /// How the player steers now ("slide", "joystick", "tap", "circular").
+    const char* control = "none";
     bool hasArcher = false;
-    /// World position of the archer.
+    bool archerDead = false;
+    /// World position of the archer, and its position in the frame of the
+    /// point that travels the path (x: to the right of the path).
     Vector3 archer;
+    Vector3 archerOnPath;
 };
 
 struct WebPage {

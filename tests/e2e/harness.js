@@ -98,7 +98,8 @@ async function state(page) {
     const g = window.__game || {};
     return {
       firstFrameAt: g.firstFrameAt ?? null, failed: g.failed ?? null, frame: g.frame ?? 0,
-      level: g.level, money: g.money, screen: g.screen, transition: g.transition, archer: g.archer ?? null,
+      level: g.level, money: g.money, screen: g.screen, transition: g.transition, control: g.control,
+      archer: g.archer ?? null, vibrations: g.vibrationCount || 0,
       storage: g.storage ?? null, stepMs: g.stepMs, renderMs: g.renderMs,
     };
   });
@@ -148,6 +149,37 @@ async function drag(page, from, to, { steps = 12, holdMs = 0, stepMs = 16 } = {}
   if (holdMs > 0) await page.waitForTimeout(holdMs);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+/** One finger on the screen, driven through CDP touch events (CSS pixels). */
+async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => ({ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+  const f = {
+    isDown: false,
+    at: null,
+    async down(x, y) {
+      if (f.isDown) return f.move(x, y);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(x, y)] });
+      f.isDown = true;
+      f.at = { x, y };
+    },
+    async move(x, y) {
+      if (!f.isDown) return f.down(x, y);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [point(x, y)] });
+      f.at = { x, y };
+    },
+    async up() {
+      if (!f.isDown) return;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      f.isDown = false;
+    },
+    async detach() {
+      await f.up();
+      await cdp.detach();
+    },
+  };
+  return f;
 }
 
 /** Pixels of the page as the player sees them, at CSS size. */
@@ -216,5 +248,5 @@ async function checkScreen(page, name) {
 
 module.exports = {
   ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
-  tap, drag, screenshot, difference, colourCount, checkScreen,
+  tap, drag, finger, screenshot, difference, colourCount, checkScreen,
 };

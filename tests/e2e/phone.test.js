@@ -1,0 +1,164 @@
+// The phone page in a touch phone's browser: it loads and fills the screen,
+// a tap starts level 1, the joystick steers the archer, the level ends in a
+// win or a loss played by touch alone, and a reload finds the stored level
+// and money as they were. Each screen is saved under build/e2e-artifacts and
+// compared loosely with its golden (tests/e2e/golden).
+//   node --test tests/e2e/phone.test.js     (scripts/e2e.sh builds first)
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness');
+
+let server, browser, context, page, seen;
+
+before(async () => {
+  server = await h.startServer();
+  browser = await h.launchBrowser();
+  // one new player for the whole story: its stored progress carries on
+  context = await h.phoneContext(browser);
+  page = await context.newPage();
+  seen = h.watch(page);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.stop();
+});
+
+function report(what) {
+  return `${what}\npage errors: ${seen.errors.join(' | ') || 'none'}\nlast console lines:\n  ` +
+         seen.console.slice(-25).join('\n  ');
+}
+
+// Where a finger rests to steer: the stick's base appears under it.
+const STICK_HOME = { x: h.PHONE.width * 0.5, y: h.PHONE.height * 0.78 };
+const STICK_REACH = 40;  // CSS px from the home to a full push
+
+test('the page loads, shows its first frame and fills the phone screen', async () => {
+  const s = await h.openGame(page, server.url);
+  assert.ok(s.firstFrameAt > 0, 'the first frame is reported');
+  const layout = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const style = getComputedStyle(c);
+    return {
+      buffer: [c.width, c.height], box: [c.clientWidth, c.clientHeight],
+      touchAction: style.touchAction, bodyTouchAction: getComputedStyle(document.body).touchAction,
+      scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+      loadingGone: document.getElementById('loading').classList.contains('gone'),
+      viewport: document.querySelector('meta[name=viewport]').content,
+      manifest: document.querySelector('link[rel=manifest]').href,
+    };
+  });
+  assert.deepEqual(layout.box, [h.PHONE.width, h.PHONE.height], 'the canvas covers the whole viewport');
+  assert.deepEqual(layout.buffer, [h.PHONE.width * h.PHONE.deviceScaleFactor, h.PHONE.height * h.PHONE.deviceScaleFactor],
+                   'the drawing buffer has one pixel per device pixel');
+  assert.equal(layout.touchAction, 'none');
+  assert.equal(layout.bodyTouchAction, 'none');
+  assert.equal(layout.scrolls, false, 'nothing scrolls');
+  assert.ok(layout.loadingGone, 'the loading bar is gone once the game draws');
+  assert.match(layout.viewport, /user-scalable=no/);
+
+  // the manifest makes it a home-screen app with icons the page serves
+  const manifest = await page.evaluate(async (url) => (await fetch(url)).json(), layout.manifest);
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  for (const icon of manifest.icons) {
+    const got = await page.evaluate(async (src) => {
+      const r = await fetch(src);
+      return { status: r.status, type: r.headers.get('content-type') };
+    }, icon.src);
+    assert.equal(got.status, 200, icon.src);
+    assert.equal(got.type, 'image/png', icon.src);
+  }
+
+  const ready = await h.waitForState(page, (st) => st.screen === 'start' && !st.transition, 'the start screen uncovered');
+  assert.equal(ready.level, 1, 'a new player starts at level 1');
+  assert.equal(ready.money, 0, 'a new player has no money');
+  await page.waitForTimeout(500);
+  const { image } = await h.checkScreen(page, 'start');
+  assert.ok(h.colourCount(image) > 40, 'the start screen shows a scene, not a blank canvas');
+  assert.deepEqual(seen.errors, [], report('no page errors'));
+});
+
+test('a tap on the start screen starts level 1', async () => {
+  await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);
+  const s = await h.waitForState(page, (st) => st.screen === 'game', 'the game screen after the tap', 10000)
+    .catch((e) => assert.fail(report(e.message)));
+  assert.equal(s.level, 1);
+  await h.waitForState(page, (st) => st.control === 'joystick', 'joystick control', 10000);
+  await page.waitForTimeout(800);
+  await h.checkScreen(page, 'game');
+});
+
+test('dragging the joystick steers the archer to either side', async () => {
+  const start = await h.waitForState(page, (st) => st.archer !== null, 'the archer');
+  for (const [side, sign] of [['right', 1], ['left', -1]]) {
+    const before = (await h.state(page)).archer.pathX;
+    await h.drag(page, STICK_HOME, { x: STICK_HOME.x + sign * STICK_REACH * 1.5, y: STICK_HOME.y }, { holdMs: 700 });
+    const after = (await h.state(page)).archer.pathX;
+    assert.ok(sign * (after - before) > 0.5,
+              report(`a drag to the ${side} moves the archer ${side}: path offset ${before} -> ${after}`));
+  }
+  assert.ok(start.archer !== null);
+});
+
+test('level 1 ends in a win or a loss played by touch alone', async () => {
+  const finger = await h.finger(page);
+  const end = Date.now() + 150000;
+  let s, taps = 0, steps = 0;
+  try {
+    for (;;) {
+      s = await h.state(page);
+      if (s.screen === 'win' || s.screen === 'lose') break;
+      if (Date.now() > end) assert.fail(report(`level 1 did not end in 150 s; last state ${JSON.stringify(s)}`));
+      if (s.screen === 'game' && s.control === 'joystick' && s.archer && !s.archer.dead) {
+        // run while weaving gently; now and then stand still so that the archer shoots
+        steps++;
+        if (steps % 40 < 28) {
+          const wantX = 1.5 * Math.sin(steps / 15);
+          const push = Math.max(-1, Math.min(1, (wantX - s.archer.pathX) * 0.6));
+          if (!finger.isDown) await finger.down(STICK_HOME.x, STICK_HOME.y);
+          else await finger.move(STICK_HOME.x + push * STICK_REACH, STICK_HOME.y - 0.3 * STICK_REACH);
+        } else {
+          await finger.up();
+        }
+      } else if (s.control === 'tap') {
+        // the chest stands in the middle of the screen: each tap shoots at it
+        await finger.up();
+        await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.5);
+        taps++;
+        await page.waitForTimeout(150);
+      } else {
+        await finger.up();
+      }
+      await page.waitForTimeout(50);
+    }
+  } finally {
+    await finger.detach();
+  }
+  await page.waitForTimeout(1200);
+  s = await h.state(page);
+  if (s.screen === 'win') {
+    assert.equal(s.level, 2, 'a win raises the stored level to 2');
+    assert.ok(s.money > 0, `the level paid money (${s.money}) after ${taps} taps at the chest`);
+  } else {
+    assert.equal(s.screen, 'lose');
+    assert.equal(s.level, 1, 'a loss keeps level 1');
+  }
+  await h.checkScreen(page, s.screen);
+  // the progress file is in the browser's database before the page goes
+  await h.waitForState(page, (st) => st.storage && st.storage.idle && st.storage.syncs > 0 && st.storage.failures === 0,
+                       'the stored files synced');
+});
+
+test('a reload finds the stored level and money unchanged', async () => {
+  const before = await h.state(page);
+  await page.reload();
+  await h.waitForState(page, (st) => st.firstFrameAt !== null && st.frame > 0, 'the first frame after the reload', 60000);
+  const s = await h.waitForState(page, (st) => st.screen === 'start' && !st.transition, 'the start screen after the reload');
+  assert.equal(s.level, before.level, 'stored level');
+  assert.equal(s.money, before.money, 'stored money');
+  await page.waitForTimeout(500);
+  await h.checkScreen(page, 'start-after-reload');
+  assert.deepEqual(seen.errors, [], report('no page errors'));
+});
