@@ -59,6 +59,7 @@ void PublishGameState() {
     if (GameData* data = GameData::Instance()) {
         state.level = data->Level();
         state.money = data->Money();
+        state.startLevel = data->PlayerStartLevel();
     }
     GameUI* ui = GameUI::Instance();
     state.screen = ShownScreen(ui);

@@ -6,6 +6,8 @@
 struct WebGameState {
     int level = 0;
     int money = 0;
+    /// The level the archer starts a run at (bought on the start screen).
+    int startLevel = 0;
     /// Name of the screen in front ("start", "game", "win", "lose", ...).
     const char* screen = "none";
     bool transition = false;
@@ -20,7 +22,8 @@ struct WebGameState {
 };
 
 struct WebPage {
-    /// Writes state, the frame count and the shell's frame times into
-    /// window.__game.
+    /// Writes state, the frame count, the shell's frame times, the sound's
+    /// state ("running", "suspended", "none") and the stored files' syncs
+    /// into window.__game.
     static void Publish(const WebGameState& state);
 };

@@ -21,19 +21,28 @@
 // player touches the page; a touchstart does not count as that touch on
 // phones (the finger's end does), so every gesture that does count resumes
 // Emscripten's OpenAL contexts until they run.
+// Module.fwAudioContexts lists them (the page's tests suspend them as a
+// phone does before the first touch).
 EM_JS(void, fw_web_resume_audio_on_gesture, (), {
-    var events = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
-    function resume() {
-        var waiting = false;
+    Module.fwAudioContexts = function() {
+        var list = [];
         if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var ctx = AL.contexts[id];
-                if (ctx && ctx.audioCtx && ctx.audioCtx.state !== 'running') {
-                    waiting = true;
-                    ctx.audioCtx.resume();
-                }
+                if (ctx && ctx.audioCtx) list.push(ctx.audioCtx);
             }
         }
+        return list;
+    };
+    var events = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+    function resume() {
+        var waiting = false;
+        Module.fwAudioContexts().forEach(function(audioCtx) {
+            if (audioCtx.state !== 'running') {
+                waiting = true;
+                audioCtx.resume();
+            }
+        });
         if (!waiting) events.forEach(function(e) { document.removeEventListener(e, resume, true); });
     }
     events.forEach(function(e) { document.addEventListener(e, resume, true); });

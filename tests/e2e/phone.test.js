@@ -80,11 +80,17 @@ test('the page loads, shows its first frame and fills the phone screen', async (
   assert.deepEqual(seen.errors, [], report('no page errors'));
 });
 
-test('a tap on the start screen starts level 1', async () => {
+test('a tap on the start screen starts level 1 and lets the sound play', async () => {
+  // A phone's browser holds the sound until the first touch; headless
+  // chromium does not, so the test holds it as a phone would.
+  await page.evaluate(() => Promise.all(Module.fwAudioContexts().map((c) => c.suspend())));
+  const before = await h.state(page);
+  assert.equal(before.audio, 'suspended', 'the sound is held before the first touch');
   await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);
   const s = await h.waitForState(page, (st) => st.screen === 'game', 'the game screen after the tap', 10000)
     .catch((e) => assert.fail(report(e.message)));
   assert.equal(s.level, 1);
+  await h.waitForState(page, (st) => st.audio === 'running', 'the sound resumed by the tap', 5000);
   await h.waitForState(page, (st) => st.control === 'joystick', 'joystick control', 10000);
   await page.waitForTimeout(800);
   await h.checkScreen(page, 'game');
@@ -103,6 +109,7 @@ test('dragging the joystick steers the archer to either side', async () => {
 });
 
 test('level 1 ends in a win or a loss played by touch alone', async () => {
+  const vibrationsBefore = (await h.state(page)).vibrations;
   const finger = await h.finger(page);
   const end = Date.now() + 150000;
   let s, taps = 0, steps = 0;
@@ -145,6 +152,7 @@ test('level 1 ends in a win or a loss played by touch alone', async () => {
     assert.equal(s.screen, 'lose');
     assert.equal(s.level, 1, 'a loss keeps level 1');
   }
+  assert.ok(s.vibrations > vibrationsBefore, `the end of the level vibrates the phone (${s.screen})`);
   await h.checkScreen(page, s.screen);
   // the progress file is in the browser's database before the page goes
   await h.waitForState(page, (st) => st.storage && st.storage.idle && st.storage.syncs > 0 && st.storage.failures === 0,
@@ -161,4 +169,21 @@ test('a reload finds the stored level and money unchanged', async () => {
   await page.waitForTimeout(500);
   await h.checkScreen(page, 'start-after-reload');
   assert.deepEqual(seen.errors, [], report('no page errors'));
+});
+
+test('a purchase on the start screen is stored at once and kept across a reload', async () => {
+  const before = await h.waitForState(page, (st) => st.screen === 'start' && !st.transition, 'the start screen');
+  const price = 10 * before.startLevel;
+  assert.ok(before.money >= price, `level 1 paid enough (${before.money}) for the upgrade at ${price}`);
+  // the upgrade button under the tap hint
+  await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.9);
+  const bought = await h.waitForState(page, (st) => st.startLevel === before.startLevel + 1, 'the bought start level', 5000)
+    .catch((e) => assert.fail(report(e.message)));
+  assert.equal(bought.money, before.money - price, 'the upgrade costs 10 x the start level');
+  await h.waitForState(page, (st) => st.storage.idle && st.storage.syncs > before.storage.syncs, 'the purchase synced');
+  await page.reload();
+  const s = await h.waitForState(page, (st) => st.frame > 0 && st.screen === 'start', 'the start screen after the reload', 60000);
+  assert.equal(s.startLevel, bought.startLevel, 'stored start level');
+  assert.equal(s.money, bought.money, 'stored money');
+  assert.equal(s.level, before.level, 'stored level');
 });
