@@ -67,6 +67,8 @@ function(fw_web_program target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
+    # the page's tests read the stored files through Module.FS
+    -sEXPORTED_RUNTIME_METHODS=FS
     -lidbfs.js
     "SHELL:--pre-js ${pre}"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

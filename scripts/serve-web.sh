@@ -22,6 +22,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # a rebuilt game is picked up by a reload
         self.send_header("Cache-Control", "no-cache")
+        # an isolated page gets the browser's fine timer (the frame times
+        # it reports are then exact to microseconds)
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, fmt, *args):

@@ -197,15 +197,17 @@ void Frame() {
     s.lastStep = now;
 
     Resize(s);
+    const double stepStart = emscripten_get_now();
     s.scene->Step(dt);
-    Camera::SyncAudioListener();
     const double stepped = emscripten_get_now();
+    Camera::SyncAudioListener();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const double renderStart = emscripten_get_now();
     s.renderer.Render(s.scene.get(), s.width, s.height);
     const double rendered = emscripten_get_now();
 
-    s.stepSum += stepped - now;
-    s.renderSum += rendered - stepped;
+    s.stepSum += stepped - stepStart;
+    s.renderSum += rendered - renderStart;
     ++s.sampleCount;
     ++s.times.frames;
     if (s.windowStart == 0.0) s.windowStart = now;

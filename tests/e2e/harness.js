@@ -118,6 +118,17 @@ async function waitForState(page, check, what, timeoutMs = 30000) {
   }
 }
 
+/** A file of the game's file system as text (the stored files are under /data), or null. */
+async function readGameFile(page, path) {
+  return page.evaluate((p) => {
+    try {
+      return Module.FS.readFile(p, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  }, path);
+}
+
 /** Opens the page and waits for the game's first frame on the canvas. */
 async function openGame(page, baseUrl, query = '?seed=1') {
   await page.goto(baseUrl + 'index.html' + query);
@@ -180,6 +191,51 @@ async function finger(page) {
     },
   };
   return f;
+}
+
+// Where a finger rests to steer: the stick's base appears under it.
+const STICK_HOME = { x: PHONE.width * 0.5, y: PHONE.height * 0.78 };
+const STICK_REACH = 40;  // CSS px from the home to a full push
+
+/** Plays the running level to its end by touch: steers with the joystick while weaving gently
+ *  (standing still now and then, so that the archer shoots) and taps at the chest in the middle
+ *  of the screen. Resolves when the win or lose screen shows, with the frames and seconds the
+ *  play took; throws after timeoutMs. */
+async function playLevelByTouch(page, timeoutMs) {
+  const f = await finger(page);
+  const started = await state(page);
+  const t0 = Date.now();
+  let s, steps = 0, chestTaps = 0;
+  try {
+    for (;;) {
+      s = await state(page);
+      if (s.failed) throw new Error(`the page failed: ${s.failed}`);
+      if (s.screen === 'win' || s.screen === 'lose') break;
+      if (Date.now() - t0 > timeoutMs) throw new Error(`the level did not end in ${timeoutMs} ms; last state ${JSON.stringify(s)}`);
+      if (s.screen === 'game' && s.control === 'joystick' && s.archer && !s.archer.dead) {
+        steps++;
+        if (steps % 40 < 28) {
+          const wantX = 1.5 * Math.sin(steps / 15);
+          const push = Math.max(-1, Math.min(1, (wantX - s.archer.pathX) * 0.6));
+          if (!f.isDown) await f.down(STICK_HOME.x, STICK_HOME.y);
+          else await f.move(STICK_HOME.x + push * STICK_REACH, STICK_HOME.y - 0.3 * STICK_REACH);
+        } else {
+          await f.up();
+        }
+      } else if (s.control === 'tap') {
+        await f.up();
+        await tap(page, PHONE.width * 0.5, PHONE.height * 0.5);
+        chestTaps++;
+        await page.waitForTimeout(150);
+      } else {
+        await f.up();
+      }
+      await page.waitForTimeout(50);
+    }
+  } finally {
+    await f.detach();
+  }
+  return { end: s, frames: s.frame - started.frame, seconds: (Date.now() - t0) / 1000, chestTaps };
 }
 
 /** Pixels of the page as the player sees them, at CSS size. */
@@ -247,6 +303,6 @@ async function checkScreen(page, name) {
 }
 
 module.exports = {
-  ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
-  tap, drag, finger, screenshot, difference, colourCount, checkScreen,
+  readGameFile, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
+  STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, checkScreen,
 };

@@ -30,9 +30,7 @@ function report(what) {
          seen.console.slice(-25).join('\n  ');
 }
 
-// Where a finger rests to steer: the stick's base appears under it.
-const STICK_HOME = { x: h.PHONE.width * 0.5, y: h.PHONE.height * 0.78 };
-const STICK_REACH = 40;  // CSS px from the home to a full push
+const { STICK_HOME, STICK_REACH } = h;
 
 test('the page loads, shows its first frame and fills the phone screen', async () => {
   const s = await h.openGame(page, server.url);
@@ -110,44 +108,12 @@ test('dragging the joystick steers the archer to either side', async () => {
 
 test('level 1 ends in a win or a loss played by touch alone', async () => {
   const vibrationsBefore = (await h.state(page)).vibrations;
-  const finger = await h.finger(page);
-  const end = Date.now() + 150000;
-  let s, taps = 0, steps = 0;
-  try {
-    for (;;) {
-      s = await h.state(page);
-      if (s.screen === 'win' || s.screen === 'lose') break;
-      if (Date.now() > end) assert.fail(report(`level 1 did not end in 150 s; last state ${JSON.stringify(s)}`));
-      if (s.screen === 'game' && s.control === 'joystick' && s.archer && !s.archer.dead) {
-        // run while weaving gently; now and then stand still so that the archer shoots
-        steps++;
-        if (steps % 40 < 28) {
-          const wantX = 1.5 * Math.sin(steps / 15);
-          const push = Math.max(-1, Math.min(1, (wantX - s.archer.pathX) * 0.6));
-          if (!finger.isDown) await finger.down(STICK_HOME.x, STICK_HOME.y);
-          else await finger.move(STICK_HOME.x + push * STICK_REACH, STICK_HOME.y - 0.3 * STICK_REACH);
-        } else {
-          await finger.up();
-        }
-      } else if (s.control === 'tap') {
-        // the chest stands in the middle of the screen: each tap shoots at it
-        await finger.up();
-        await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.5);
-        taps++;
-        await page.waitForTimeout(150);
-      } else {
-        await finger.up();
-      }
-      await page.waitForTimeout(50);
-    }
-  } finally {
-    await finger.detach();
-  }
+  const played = await h.playLevelByTouch(page, 150000).catch((e) => assert.fail(report(e.message)));
   await page.waitForTimeout(1200);
-  s = await h.state(page);
+  const s = await h.state(page);
   if (s.screen === 'win') {
     assert.equal(s.level, 2, 'a win raises the stored level to 2');
-    assert.ok(s.money > 0, `the level paid money (${s.money}) after ${taps} taps at the chest`);
+    assert.ok(s.money > 0, `the level paid money (${s.money}) after ${played.chestTaps} taps at the chest`);
   } else {
     assert.equal(s.screen, 'lose');
     assert.equal(s.level, 1, 'a loss keeps level 1');
@@ -166,6 +132,16 @@ test('a reload finds the stored level and money unchanged', async () => {
   const s = await h.waitForState(page, (st) => st.screen === 'start' && !st.transition, 'the start screen after the reload');
   assert.equal(s.level, before.level, 'stored level');
   assert.equal(s.money, before.money, 'stored money');
+  // the progress file came back from the browser's database, and with it
+  // the analytics lines written before the reload
+  const record = JSON.parse(await h.readGameFile(page, '/data/data/USER_DATA.json'));
+  assert.equal(record.level, before.level);
+  assert.equal(record.money, before.money);
+  const progression = (await h.readGameFile(page, '/data/analytics/progression.jsonl')) || '';
+  const events = progression.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  const level1 = events.filter((e) => e.call === 'progression_event' && e.progression01 === '1').map((e) => e.status);
+  assert.deepEqual(level1.slice(0, 2), [1, before.level === 2 ? 2 : 3],
+                   'level 1 started, then completed (or failed), as the analytics file kept it');
   await page.waitForTimeout(500);
   await h.checkScreen(page, 'start-after-reload');
   assert.deepEqual(seen.errors, [], report('no page errors'));
