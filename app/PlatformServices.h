@@ -1,6 +1,6 @@
 #pragma once
 
-/// Installs the desktop's stand-ins for the phone services: analytics into
+/// Installs what serves the phone services on the desktop: analytics into
 /// JSON-lines files under the persistent data directory, vibrations as log
 /// lines. Call after the data directory is chosen.
 void InstallDesktopServices();

@@ -1,7 +1,15 @@
 // Physics layer cost: the same mixed set of bodies and triggers stepped
 // through our engine layer (sync in, step, write back, contact events) and
 // in plain Bullet, in one run; the counter overhead_ratio is ours / plain.
+// Both worlds get the same damping, sleeping thresholds and pair filtering,
+// so that the same bodies rest and the same pairs meet in both.
 // Also the cost of one OverlapSphere among 1,000 colliders.
+//
+// overhead_ratio, release build, median of 5 to 7 runs:
+//   bodies                                           100   1,000  10,000
+//   every body synced, pair map rebuilt each step   1.44    1.10    1.39
+//   unchanged bodies passed over, pairs kept        1.17    1.05    1.18
+// (the 100-body figure moves between 1.17 and 1.20 from run to run).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -48,6 +56,8 @@ struct OurWorld {
     std::unique_ptr<Scene> scene;
     PhysicsWorld* world = nullptr;
     std::vector<std::pair<Transform*, Vector3>> movers;
+    /// Of the dynamic bodies (their defaults).
+    float drag = 0.0f, angularDrag = 0.0f;
     int step = 0;
 
     explicit OurWorld(int n) {
@@ -60,10 +70,13 @@ struct OurWorld {
             Vector3 p = PlaceOf(i, n);
             go->transform()->SetPosition(p);
             switch (KindOf(i)) {
-                case Kind::Sphere:
+                case Kind::Sphere: {
                     go->AddComponent<SphereCollider>()->radius = 0.3f;
-                    go->AddComponent<Rigidbody>();
+                    auto* rb = go->AddComponent<Rigidbody>();
+                    drag = rb->drag;
+                    angularDrag = rb->angularDrag;
                     break;
+                }
                 case Kind::Box:
                     go->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
                     go->AddComponent<Rigidbody>();
@@ -104,21 +117,36 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::pair<btCollisionObject*, Vector3>> movers;
+    float drag = 0.0f, angularDrag = 0.0f;
     int step = 0;
 
     btTransform At(Vector3 p) { return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)); }
+
+    /// Bullet's damping for our drag, as our layer converts it (v *= 1 / (1 + drag dt) per step).
+    static float Damping(float drag) {
+        if (drag <= 0.0f) return 0.0f;
+        return 1.0f - std::pow(1.0f / (1.0f + drag * kStep), 1.0f / kStep);
+    }
 
     void AddBody(btCollisionShape* shape, float mass, Vector3 p) {
         btVector3 inertia(0, 0, 0);
         shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = At(p);
+        // The damping our bodies get from their drag, and the sleeping
+        // thresholds our layer keeps (Bullet's own), so that both worlds put
+        // the same bodies to sleep at the same time.
+        info.m_linearDamping = Damping(drag);
+        info.m_angularDamping = Damping(angularDrag);
+        info.m_linearSleepingThreshold = 0.8f;
+        info.m_angularSleepingThreshold = 1.0f;
         auto body = std::make_unique<btRigidBody>(info);
         world.addRigidBody(body.get());
         objects.push_back(std::move(body));
     }
 
-    explicit RawWorld(int n) {
+    /// drag, angularDrag: those of the bodies of our world.
+    RawWorld(int n, float drag, float angularDrag) : drag(drag), angularDrag(angularDrag) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(250, 0.5f, 250)));
@@ -159,7 +187,12 @@ struct RawWorld {
                     } else {
                         o->setActivationState(ISLAND_SLEEPING);
                     }
-                    world.addCollisionObject(o.get());
+                    // Static objects skip each other (the world's default
+                    // filter); a moving trigger meets everything, as ours do.
+                    if (moving)
+                        world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+                    else
+                        world.addCollisionObject(o.get());
                     objects.push_back(std::move(o));
                     break;
                 }
@@ -180,7 +213,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     Debug::SetConsoleEnabled(false);
     const int n = static_cast<int>(state.range(0));
     OurWorld ours(n);
-    RawWorld raw(n);
+    RawWorld raw(n, ours.drag, ours.angularDrag);
     // Let the piles fall for a moment first: a realistic mix of awake and
     // resting bodies.
     for (int i = 0; i < 30; ++i) {
@@ -204,7 +237,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["overhead_ratio"] = rawSeconds > 0.0 ? oursSeconds / rawSeconds : 0.0;
     state.counters["touching_pairs"] = ours.world->PairCount();
 }
-BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_OverlapSphere1000(benchmark::State& state) {
     Debug::SetConsoleEnabled(false);

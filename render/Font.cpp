@@ -215,7 +215,7 @@ std::shared_ptr<Font> Font::ForPixelSize(const std::string& name, bool bold, flo
     } else {
         std::string path = name;
         if (!SearchDir().empty() && Exists(SearchDir() + "/" + name)) path = SearchDir() + "/" + name;
-        f = Load(path, bake);  // a bad file says so once: its stand-in is kept below
+        f = Load(path, bake);  // a bad file says so once: the default font is kept in its place below
         if (!f) f = ForPixelSize("", bold, pixelSize);
     }
     loaded.push_back({builtIn ? std::string() : name, bold, bake, f});

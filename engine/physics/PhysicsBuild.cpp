@@ -34,7 +34,7 @@ btTransform ColliderFrame(const Collider* c) {
 }
 
 btTransform BodyFrame(const BodyProxy* b) {
-    btTransform pose = ObjectPose(b->owner->transform());
+    btTransform pose = ObjectPose(b->transform);
     pose.setOrigin(pose.getOrigin() + pose.getBasis() * ToBt(b->comOffset));
     return pose;
 }
@@ -177,6 +177,7 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy* p) {
             drop(b->triggers);
         }
         p->body = nullptr;
+        NoteParts(b);
     }
     p->object.reset();
     p->childIndex = -1;
@@ -204,6 +205,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
     if (b && !c->isTrigger) {
         p->body = b;
         b->solids.push_back(p);
+        NoteParts(b);
         SuspendBody(b);
         return;
     }
@@ -221,6 +223,7 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
         o->setActivationState(DISABLE_DEACTIVATION);
         p->body = b;
         b->triggers.push_back(p);
+        NoteParts(b);
         p->local = BodyFrame(b).inverse() * frame;
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -326,6 +329,8 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
     b->inBullet = !b->kinematic || !b->solids.empty();
     if (b->inBullet) world.addRigidBody(body, 1, -1);
     b->inWorld = true;
+    // A body that was kinematic carries the velocity of its last motion.
+    b->velocityKnown = false;
     b->dirty = false;
     b->version = t->changeVersion();
     for (ColliderProxy* p : b->triggers) p->local = frame.inverse() * ColliderFrame(p->owner);
@@ -358,6 +363,10 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
                                         (c & kFreezePositionZ) ? 0 : 1));
         body->setAngularFactor(btVector3((c & kFreezeRotationX) ? 0 : 1, (c & kFreezeRotationY) ? 0 : 1,
                                          (c & kFreezeRotationZ) ? 0 : 1));
+        // A frozen axis stops at once.
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+        b->velocityKnown = false;
     }
     if (!b->ccdApplied || b->ccd != rb->collisionDetectionMode) {
         b->ccdApplied = true;
@@ -379,7 +388,18 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
     }
 }
 
+void PhysicsWorldImpl::NoteParts(BodyProxy* b) {
+    b->firstSolid = b->solids.empty() ? nullptr : b->solids[0];
+    b->firstSerial = b->firstSolid ? b->firstSolid->serial : 0;
+    b->solidCount = b->solids.size();
+    b->partsElsewhere = false;
+    for (const auto* list : {&b->solids, &b->triggers})
+        for (ColliderProxy* p : *list)
+            if (p->transform != b->transform) b->partsElsewhere = true;
+}
+
 void PhysicsWorldImpl::FollowTriggers(BodyProxy* b) {
+    if (b->triggers.empty()) return;
     const btTransform& frame = b->rigid->getWorldTransform();
     for (ColliderProxy* p : b->triggers) {
         btTransform w = frame * p->local;

@@ -17,7 +17,24 @@ namespace {
 constexpr float kTouchDistance = 1e-3f;
 constexpr size_t kMaxContacts = 8;
 
-Vector3 VelocityOf(const ColliderProxy* p) { return p->body ? p->body->preStepVelocity : Vector3(); }
+/// The collider behind a Bullet object that holds one shape (static
+/// geometry, a trigger, a body with one solid), without reading a body's
+/// solid itself; false for a compound body.
+bool SoleSide(const btCollisionObject* o, PhysicsWorldImpl::PairSide& side) {
+    auto* tag = static_cast<PhysicsTag*>(o->getUserPointer());
+    if (!tag) return true;
+    if (!tag->isBody) {
+        side = PhysicsWorldImpl::SideOf(static_cast<ColliderProxy*>(tag));
+        return true;
+    }
+    auto* b = static_cast<BodyProxy*>(tag);
+    if (b->solidCount > 1) return false;
+    side.proxy = b->firstSolid;
+    side.serial = b->firstSerial;
+    side.body = b;
+    side.trigger = false;  // solids of a body are no triggers
+    return true;
+}
 
 }  // namespace
 
@@ -32,27 +49,86 @@ ColliderProxy* PhysicsWorldImpl::Resolve(const btCollisionObject* o, int childIn
     if (!tag) return nullptr;
     if (!tag->isBody) return static_cast<ColliderProxy*>(tag);
     BodyProxy* b = static_cast<BodyProxy*>(tag);
-    if (b->solids.empty()) return nullptr;
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->solids.size()) return b->solids[childIndex];
-    return b->solids[0];
+    if (childIndex > 0 && static_cast<size_t>(childIndex) < b->solidCount) return b->solids[childIndex];
+    return b->firstSolid;
+}
+
+PhysicsWorldImpl::PairSide PhysicsWorldImpl::SideOf(ColliderProxy* c) {
+    PairSide side;
+    if (!c) return side;
+    side.proxy = c;
+    side.serial = c->serial;
+    side.body = c->body;
+    side.trigger = c->appliedTrigger;
+    return side;
+}
+
+PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, bool& swap, uint32_t& hint) {
+    if (!s0.proxy || !s1.proxy || s0.proxy == s1.proxy) return nullptr;
+    bool trigger = s0.trigger || s1.trigger;
+    if (!trigger) {
+        // Collision callbacks need a dynamic body on one side.
+        bool dyn0 = s0.body && !s0.body->kinematic, dyn1 = s1.body && !s1.body->kinematic;
+        if (!dyn0 && !dyn1) return nullptr;
+    }
+    swap = s1.serial < s0.serial;
+    const PairSide& a = swap ? s1 : s0;
+    const PairSide& b = swap ? s0 : s1;
+    bool first = false;
+    PairRecord& r = pairs.Sight(PairKey{a.serial, b.serial, trigger}, first, hint);
+    if (!r.idA.valid()) {
+        r.idA = a.proxy->owner->GetInstanceID();
+        r.idB = b.proxy->owner->GetInstanceID();
+    }
+    if (first && !r.was) {
+        auto velocity = [](const PairSide& s) { return s.body ? s.body->preStepVelocity : Vector3(); };
+        r.relativeVelocity = velocity(b) - velocity(a);
+        r.minDistance = 1e30f;
+        r.contacts.clear();
+    }
+    return &r;
+}
+
+void PhysicsWorldImpl::AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap) {
+    float d = pt.getDistance();
+    r.minDistance = std::min(r.minDistance, d);
+    // Contact details only matter for a pair that may enter now.
+    if (r.key.trigger || r.contacts.size() >= kMaxContacts) return;
+    // Bullet's normal points from body1 toward body0.
+    Vector3 normal = FromBt(pt.m_normalWorldOnB);
+    if (swap) normal = -normal;
+    Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    r.contacts.push_back({point, normal, d});
 }
 
 void PhysicsWorldImpl::CollectPairs() {
-    scratchPairs.clear();
-    scratchIndex.clear();
+    pairs.BeginStep();
     int count = dispatcher.getNumManifolds();
+    // A manifold mostly keeps its place from step to step, and so its pair
+    // record: look there first.
+    manifoldHints.resize(static_cast<size_t>(count), PairIndex::kNone);
     for (int i = 0; i < count; ++i) {
+        uint32_t& hint = manifoldHints[static_cast<size_t>(i)];
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int n = m->getNumContacts();
         if (n == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        // Points of one manifold nearly always belong to one collider pair:
-        // look the record up once for a run of points.
+        bool swap = false;
+        PairSide s0, s1;
+        if (SoleSide(o0, s0) && SoleSide(o1, s1)) {
+            // One pair for all points; one that touched already needs no
+            // more than being seen.
+            PairRecord* r = SightPair(s0, s1, swap, hint);
+            if (!r || r->was) continue;
+            for (int k = 0; k < n; ++k) AddContact(*r, m->getContactPoint(k), swap);
+            continue;
+        }
+        // A compound body: points of one manifold nearly always belong to
+        // one collider pair; look the record up once for a run of points.
         ColliderProxy* last0 = nullptr;
         ColliderProxy* last1 = nullptr;
         PairRecord* r = nullptr;
-        bool swap = false;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderProxy* c0 = Resolve(o0, pt.m_index0);
@@ -60,71 +136,39 @@ void PhysicsWorldImpl::CollectPairs() {
             if (c0 != last0 || c1 != last1) {
                 last0 = c0;
                 last1 = c1;
-                r = nullptr;
-                if (!c0 || !c1 || c0 == c1) continue;
-                bool trigger = c0->appliedTrigger || c1->appliedTrigger;
-                if (!trigger) {
-                    // Collision callbacks need a dynamic body on one side.
-                    bool dyn0 = c0->body && !c0->body->kinematic, dyn1 = c1->body && !c1->body->kinematic;
-                    if (!dyn0 && !dyn1) continue;
-                }
-                swap = c1->serial < c0->serial;
-                ColliderProxy* a = swap ? c1 : c0;
-                ColliderProxy* b = swap ? c0 : c1;
-                PairKey key{a->serial, b->serial, trigger};
-                auto [it, fresh] = scratchIndex.emplace(key, scratchPairs.size());
-                if (fresh) {
-                    PairRecord& nr = scratchPairs.emplace_back();
-                    nr.key = key;
-                    nr.a = a;
-                    nr.b = b;
-                    nr.idA = a->owner->GetInstanceID();
-                    nr.idB = b->owner->GetInstanceID();
-                    nr.relativeVelocity = VelocityOf(b) - VelocityOf(a);
-                    auto prev = pairIndex.find(key);
-                    nr.was = prev != pairIndex.end() && pairs[prev->second].touching;
-                }
-                r = &scratchPairs[it->second];
+                r = SightPair(SideOf(c0), SideOf(c1), swap, hint);
             }
-            if (!r) continue;
-            float d = pt.getDistance();
-            r->minDistance = std::min(r->minDistance, d);
-            // Contact details only matter for a pair that may enter now.
-            if (!r->was && !r->key.trigger && r->contacts.size() < kMaxContacts) {
-                // Bullet's normal points from body1 toward body0.
-                Vector3 normal = FromBt(pt.m_normalWorldOnB);
-                if (swap) normal = -normal;
-                Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                r->contacts.push_back({point, normal, d});
-            }
+            if (r && !r->was) AddContact(*r, pt, swap);
         }
     }
 
-    // Keep what touches; compare with the last step. Records that do not
-    // touch stay in the list, marked, so that no second map is built.
+    // Compare with the last step: enters in the order the pairs were first
+    // seen, then exits in the last step's order.
     events.clear();
     touchingCount = 0;
-    for (PairRecord& r : scratchPairs) {
-        bool was = r.was;
-        r.touching = was || r.minDistance <= kTouchDistance;
+    for (uint32_t index : pairs.seen()) {
+        PairRecord& r = pairs[index];
+        r.touching = r.was || r.minDistance <= kTouchDistance;
         if (!r.touching) continue;
         ++touchingCount;
-        if (!was) {
-            PhysicsEvent e;
-            e.kind = r.key.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter;
-            e.idA = r.idA;
-            e.idB = r.idB;
-            e.serialA = r.key.a;
-            e.serialB = r.key.b;
-            e.relativeVelocity = r.relativeVelocity;
-            e.contacts = std::move(r.contacts);
-            events.push_back(std::move(e));
-        }
+        if (r.was) continue;
+        PhysicsEvent e;
+        e.kind = r.key.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::CollisionEnter;
+        e.idA = r.idA;
+        e.idB = r.idB;
+        e.serialA = r.key.a;
+        e.serialB = r.key.b;
+        e.relativeVelocity = r.relativeVelocity;
+        e.contacts = std::move(r.contacts);
+        events.push_back(std::move(e));
     }
-    for (PairRecord& r : pairs) {
-        if (!r.touching || !r.key.trigger) continue;
-        auto now = scratchIndex.find(r.key);
-        if (now != scratchIndex.end() && scratchPairs[now->second].touching) continue;
+    if (pairs.AllSeen()) {
+        pairs.EndStep();
+        return;  // nothing ended
+    }
+    for (uint32_t index : pairs.lastSeen()) {
+        PairRecord& r = pairs[index];
+        if (pairs.SeenNow(r) || !r.touching || !r.key.trigger) continue;
         PhysicsEvent e;
         e.kind = PhysicsEvent::Kind::TriggerExit;
         e.idA = r.idA;
@@ -133,8 +177,7 @@ void PhysicsWorldImpl::CollectPairs() {
         e.serialB = r.key.b;
         events.push_back(std::move(e));
     }
-    pairs.swap(scratchPairs);
-    pairIndex.swap(scratchIndex);
+    pairs.EndStep();
 }
 
 void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {

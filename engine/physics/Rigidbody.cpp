@@ -22,6 +22,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    _requested = true;
     switch (mode) {
         case ForceMode::Force: _pendingForce += force; break;
         case ForceMode::Acceleration: _pendingForce += force * mass; break;
@@ -31,6 +32,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    _requested = true;
     switch (mode) {
         case ForceMode::Force: _pendingTorque += torque; break;
         case ForceMode::Impulse: _pendingAngularImpulse += torque; break;
@@ -87,17 +89,26 @@ Vector3 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
+    _requested = true;
     _hasMovePosition = true;
     _movePosition = position;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
+    _requested = true;
     _hasMoveRotation = true;
     _moveRotation = rotation;
 }
 
-void Rigidbody::Sleep() { _sleepRequest = -1; }
-void Rigidbody::WakeUp() { _sleepRequest = 1; }
+void Rigidbody::Sleep() {
+    _requested = true;
+    _sleepRequest = -1;
+}
+
+void Rigidbody::WakeUp() {
+    _requested = true;
+    _sleepRequest = 1;
+}
 
 bool Rigidbody::IsSleeping() const {
     if (!_proxy || !_proxy->inWorld || _proxy->kinematic) return false;

@@ -111,6 +111,8 @@ private:
     friend struct PhysicsWorldImpl;
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<BodyProxy> _proxy;
+    /// Some push, move or sleep request below waits for the next step.
+    bool _requested = false;
 
     // Waiting for the next step.
     Vector3 _pendingForce;         // N, world

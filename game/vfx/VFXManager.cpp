@@ -24,6 +24,9 @@ void VFXManager::Awake() {
         if (entries[i].PoolSize < 1)
             Debug::Log(Format("VFXManager: entry {0} ({1}) has pool size {2}; using 1", i, entries[i].Name,
                               entries[i].PoolSize));
+        if (!entries[i].Template)
+            Debug::Log(Format("VFXManager: entry {0} ({1}) has no template; its kind is not played", i,
+                              entries[i].Name));
         CreateNewInstances(static_cast<int>(i));
     }
 }
@@ -38,13 +41,31 @@ void VFXManager::CreateNewInstances(int index) {
     const int count = PoolSizeOf(index);
     for (int k = 0; k < count; ++k) {
         auto vfx = std::make_shared<VFXInstance>();
-        GameObject* copy = entry.Template ? Instantiate(entry.Template.Get(), nullptr) : nullptr;
-        if (copy) copy->SetActive(false);
-        vfx->Effect = copy;
+        vfx->Effect = entry.Template ? CopyTemplate(index) : nullptr;
         vfx->Type = static_cast<VFXType>(index);
         vfx->Index = index;
         m_Instances[static_cast<size_t>(index)].push_back(std::move(vfx));
     }
+}
+
+GameObject* VFXManager::CopyTemplate(int index) {
+    const VFXDBEntry& entry = VFXData->Entries[static_cast<size_t>(index)];
+    GameObject* copy = Instantiate(entry.Template.Get(), nullptr);
+    if (copy) copy->SetActive(false);
+    return copy;
+}
+
+GameObject* VFXManager::Renew(VFXInstance& vfx) {
+    // A copy that had an object and lost it was destroyed with whatever it was
+    // attached to (a figure, a level). Its place in the ring gets a new copy.
+    if (!vfx.Effect.id().valid()) return nullptr;  // never made: the entry has no template
+    const VFXDBEntry& entry = VFXData->Entries[static_cast<size_t>(vfx.Index)];
+    GameObject* copy = entry.Template ? CopyTemplate(vfx.Index) : nullptr;
+    Debug::Log(Format(copy ? "VFXManager: a copy of {0} was destroyed with its parent; made a new one"
+                           : "VFXManager: a copy of {0} was destroyed with its parent and its template is gone",
+                      entry.Name));
+    vfx.Effect = copy;
+    return copy;
 }
 
 VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
@@ -55,8 +76,11 @@ VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
     if (queue.empty()) m->CreateNewInstances(index);
     InstancePtr vfx = queue.front();
     queue.pop_front();
-    if (GameObject* go = vfx->Effect.Get()) go->SetActive(true);
     queue.push_back(vfx);
+    GameObject* go = vfx->Effect.Get();
+    if (!go) go = m->Renew(*vfx);
+    if (!go) return nullptr;  // never an instance without its effect
+    go->SetActive(true);
     return vfx;
 }
 

@@ -42,7 +42,8 @@ public:
     void Awake() override;
 
     /// The next copy of the kind in rotation, activated; null when the kind
-    /// cannot be served (no manager, or no such entry).
+    /// cannot be served (no manager, no such entry, no template). A copy that
+    /// was destroyed with what it was attached to is replaced by a new one.
     static InstancePtr GetVFX(VFXType type);
     /// GetVFX, then moved to position (its parent is kept).
     static InstancePtr PlayVFX(VFXType type, Vector3 position);
@@ -60,6 +61,11 @@ private:
     static inline Ref<VFXManager> _instance;
 
     void CreateNewInstances(int index);
+    /// A hidden copy of entry index's template at the scene root.
+    GameObject* CopyTemplate(int index);
+    /// Gives vfx a new copy when its object was destroyed; logs once per
+    /// replaced copy. Null when the entry cannot make one.
+    GameObject* Renew(VFXInstance& vfx);
     /// The entry's pool size, at least 1.
     int PoolSizeOf(int index) const;
 };

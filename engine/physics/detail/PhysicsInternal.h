@@ -3,15 +3,17 @@
 // joints. Only .cpp files of engine/physics include this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/PairTable.h"
 #include "engine/scene/Object.h"
 
 class CharacterJoint;
@@ -25,6 +27,12 @@ inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w)
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
 /// Exact comparison (Vector3 == is approximate; changes must not be lost).
 inline bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+/// The same bits: a NaN field stays the same shape (== would call it
+/// changed every step), and no change is lost.
+inline bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    static_assert(sizeof(ColliderShape) == 40, "ColliderShape is compared without padding");
+    return std::memcmp(&a, &b, sizeof(ColliderShape)) == 0;
+}
 
 namespace physics_detail {
 /// Row i: the layers layer i collides with.
@@ -59,28 +67,33 @@ struct ScaledShape {
     int axis = 1;
 };
 
+// The fields each step reads come first in the proxies, so that a step
+// touches few cache lines of each.
 struct ColliderProxy : PhysicsTag {
     Collider* owner = nullptr;
+    /// The owner's Transform (the same for the component's whole life).
+    Transform* transform = nullptr;
     /// New for every registration: pairs are keyed by it, so a collider
     /// that comes back enters its triggers again.
     uint64_t serial = 0;
-    size_t listIndex = 0;
-    // What the Bullet side was built from.
-    ColliderShape applied;
-    bool appliedTrigger = false;
-    Vector3 appliedScale;
     uint32_t version = 0;
+    bool dirty = true;
+    // What the Bullet side was built from.
+    bool appliedTrigger = false;
+    bool objectInWorld = false;
+    Vector3 appliedScale;
+    ColliderShape applied;
+
+    size_t listIndex = 0;
     ScaledShape scaled;
     std::unique_ptr<btCollisionShape> shape;
     /// Own object (static geometry and triggers); null while a solid part
     /// of a body.
     std::unique_ptr<btCollisionObject> object;
-    bool objectInWorld = false;
     /// Shape frame within the frame of the Bullet object that carries it.
     btTransform local = btTransform::getIdentity();
     /// Index in the body's compound shape (-1: the body's only shape).
     int childIndex = -1;
-    bool dirty = true;
 
     const btCollisionObject* carrier() const;
     btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
@@ -97,64 +110,44 @@ struct JointProxy {
 
 struct BodyProxy : PhysicsTag {
     Rigidbody* owner = nullptr;
+    /// The owner's Transform (the same for the component's whole life).
+    Transform* transform = nullptr;
     std::unique_ptr<btRigidBody> rigid;
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape emptyShape;
-    std::vector<ColliderProxy*> solids;
-    std::vector<ColliderProxy*> triggers;
-    std::vector<JointProxy*> joints;
-    /// Body frame origin relative to the object's position, in the object's
-    /// rotated frame (world units).
-    Vector3 comOffset;
     uint32_t version = 0;
-    int depth = 0;
     bool dirty = true;
     /// Built and ready (inWorld) and, for bodies Bullet steps, added to it.
     bool inWorld = false;
     bool inBullet = false;
     bool kinematic = false;
     bool writeBackMove = false;
+    /// Bullet's linear velocity is `velocity` (the body is dynamic and
+    /// nothing but the last step and code through this proxy changed it).
+    bool velocityKnown = false;
     // Field values as last applied (changes are found by comparison).
-    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
     bool appliedKinematic = false, useGravity = false;
+    bool ccdApplied = false;
+    float mass = 0.0f, drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
     int constraints = -1;
     CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
-    bool ccdApplied = false;
     Vector3 velocity, angularVelocity;
     Vector3 preStepVelocity;
-};
+    /// Body frame origin relative to the object's position, in the object's
+    /// rotated frame (world units).
+    Vector3 comOffset;
+    /// solids[0] (null when there is none) and its serial, and the number
+    /// of solids.
+    ColliderProxy* firstSolid = nullptr;
+    uint64_t firstSerial = 0;
+    size_t solidCount = 0;
+    /// Some solid or trigger of it sits on another object than the body's.
+    bool partsElsewhere = false;
+    std::vector<ColliderProxy*> solids;
+    std::vector<ColliderProxy*> triggers;
 
-/// Key of a touching pair: the two registration serials (lower first) and
-/// whether it is a trigger pair.
-struct PairKey {
-    uint64_t a = 0, b = 0;
-    bool trigger = false;
-    bool operator==(const PairKey& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const noexcept {
-        return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1 : 0));
-    }
-};
-
-struct ContactData {
-    Vector3 point;
-    /// Pointing from b toward a.
-    Vector3 normal;
-    float distance = 0.0f;
-};
-
-struct PairRecord {
-    PairKey key;
-    ObjectId idA, idB;
-    ColliderProxy* a = nullptr;  // valid during the step that made the record
-    ColliderProxy* b = nullptr;
-    float minDistance = 1e30f;
-    bool touching = false;
-    /// Touched after the last step already.
-    bool was = false;
-    Vector3 relativeVelocity;  // of b minus a
-    std::vector<ContactData> contacts;
+    std::vector<JointProxy*> joints;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape emptyShape;
+    int depth = 0;
 };
 
 struct PhysicsEvent {
@@ -194,10 +187,10 @@ struct PhysicsWorldImpl {
     Vector3 gravity;
     float dt = 1.0f / 60.0f;
 
-    std::vector<PairRecord> pairs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> pairIndex;
-    std::vector<PairRecord> scratchPairs;
-    std::unordered_map<PairKey, size_t, PairKeyHash> scratchIndex;
+    PairTable pairs;
+    /// Per manifold (by its place in Bullet's list): where its pair record
+    /// was found last.
+    std::vector<uint32_t> manifoldHints;
     std::vector<PhysicsEvent> events;
     std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
@@ -211,15 +204,51 @@ struct PhysicsWorldImpl {
     void RebuildBody(BodyProxy* b);
     void ApplyBodySettings(BodyProxy* b);
     void FollowTriggers(BodyProxy* b);
+    /// Sets firstSolid, solidCount and partsElsewhere after a change of the
+    /// body's colliders.
+    void NoteParts(BodyProxy* b);
     void BuildJoint(JointProxy* j);
     void ReleaseJoint(JointProxy* j);
     void MarkSubtreeColliders(GameObject* go);
     BodyProxy* FindBody(Collider* c) const;
 
     // ---- each step ----
+    /// Everything code changed since the last step, into Bullet.
     void SyncIn();
+    /// Gravity and the layer matrix.
+    void SyncWorldSettings();
+    void SyncColliders();
+    void SyncCollider(Collider* c);
+    void SyncBodies();
+    /// Nothing about the body was changed by code since the last step: the
+    /// checks of SyncBodySettings, SyncBodyPlacement and SyncBodyMotion,
+    /// all finding nothing to do.
+    static bool Untouched(const Rigidbody* rb, const BodyProxy* b, float dt);
+    /// Kinematic flag, mass, drag, gravity, constraints, layer.
+    void SyncBodySettings(BodyProxy* b);
+    /// Transform moved by code, MovePosition/MoveRotation.
+    void SyncBodyPlacement(BodyProxy* b);
+    void SyncBodyMotion(BodyProxy* b);
+    /// Forces, torques, impulses and WakeUp given by code; true when any
+    /// (the body wakes).
+    bool ApplyPushes(BodyProxy* b);
     void WriteBack();
     void CollectPairs();
+    /// One collider of a pair seen in a manifold: what the pair needs of it,
+    /// read from the body for a body's only solid.
+    struct PairSide {
+        ColliderProxy* proxy = nullptr;  // null: nothing to report
+        uint64_t serial = 0;
+        BodyProxy* body = nullptr;
+        bool trigger = false;
+    };
+    static PairSide SideOf(ColliderProxy* c);
+    /// The record of a pair of colliders seen in a manifold, or null when
+    /// the pair reports nothing; swap: s1 is the record's side a.
+    PairRecord* SightPair(const PairSide& s0, const PairSide& s1, bool& swap, uint32_t& hint);
+    /// A point of a pair that may enter now: its distance, and for a solid
+    /// pair the contact itself.
+    void AddContact(PairRecord& r, const btManifoldPoint& pt, bool swap);
     void Dispatch();
     /// Before a query: pending changes in, bounding boxes current.
     void PrepareQuery();
@@ -252,9 +281,11 @@ inline bool SameFrame(const btTransform& a, const btTransform& b) {
 /// No NaN or infinity in it.
 inline bool Finite(const btTransform& t) {
     const btVector3& o = t.getOrigin();
-    btQuaternion q = t.getRotation();
-    return std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z()) && std::isfinite(q.x()) &&
-           std::isfinite(q.y()) && std::isfinite(q.z()) && std::isfinite(q.w());
+    const btMatrix3x3& m = t.getBasis();
+    bool finite = std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(m[i].x()) && std::isfinite(m[i].y()) && std::isfinite(m[i].z());
+    return finite;
 }
 
 /// Closest point of the shape (in its own frame) to q (q when inside).

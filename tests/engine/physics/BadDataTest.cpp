@@ -21,6 +21,23 @@ TEST_F(PhysicsBadData, BrokenShapeValuesGiveUsableShapesAndOneLogLine) {
     EXPECT_EQ(Names(Physics::OverlapSphere({20, 0.45f, 0}, 0.01f)), std::vector<std::string>{"Box"});
 }
 
+TEST_F(PhysicsBadData, ShapeWithANaNSizeIsBuiltOnceNotEveryStep) {
+    // NaN never equals itself; the shape must still count as unchanged, or
+    // its body is taken apart and rebuilt (and its problem logged) each step.
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* go = At("Body", {0, 0.5f, 0});
+    go->AddComponent<SphereCollider>()->radius = 0.5f;
+    auto* odd = go->AddComponent<CapsuleCollider>();
+    odd->direction = 9;
+    odd->radius = std::numeric_limits<float>::quiet_NaN();
+    auto* rb = go->AddComponent<Rigidbody>();
+    StepSeconds(4.0f);
+    int lines = 0;
+    for (const std::string& line : log->lines) lines += line.find("direction 9 is not 0, 1 or 2") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(rb->IsSleeping());  // at rest on the floor, as a sound body would be
+}
+
 TEST_F(PhysicsBadData, NonFinitePlacementIsRefusedAndLogged) {
     Rigidbody* rb = Ball("Ball", {0, 0, 0});
     StepFrames(1);

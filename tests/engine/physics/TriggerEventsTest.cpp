@@ -115,6 +115,50 @@ TEST_F(TriggerEvents, CollidersOnAChildReportToTheChildAndTheBodyObject) {
     EXPECT_EQ(rootLog->events, std::vector<std::string>{"enter Trap"});
 }
 
+TEST_F(TriggerEvents, ManyPairsBeginningAndEndingEveryStepEachEnterAndExitOnce) {
+    // Kinematic sweepers, one per lane, each long enough to be inside several
+    // gates of its lane at once, pass a field of gates: hundreds of pairs,
+    // a few dozen touching at any time, new ones and ended ones every step.
+    constexpr int kLanes = 12, kGates = 30;
+    std::vector<ContactRecorder*> gates;
+    for (int lane = 0; lane < kLanes; ++lane)
+        for (int g = 0; g < kGates; ++g) {
+            std::string name = "Gate" + std::to_string(lane) + "_" + std::to_string(g);
+            auto* box = Box("Gate", {g * 2.0f, 0, lane * 4.0f}, {1, 1, 1}, true);
+            box->gameObject()->name = name;
+            gates.push_back(box->gameObject()->AddComponent<ContactRecorder>());
+        }
+    std::vector<Transform*> sweepers;
+    std::vector<ContactRecorder*> sweeperLogs;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        GameObject* go = At("Sweeper", {-8.0f - lane * 0.3f, 0, lane * 4.0f});
+        go->name = "Sweeper" + std::to_string(lane);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->size = {7, 0.5f, 0.5f};
+        box->isTrigger = true;
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        sweepers.push_back(go->transform());
+        sweeperLogs.push_back(go->AddComponent<ContactRecorder>());
+    }
+    for (int step = 0; step < 300; ++step) {
+        for (Transform* t : sweepers) t->SetPosition(t->position() + Vector3(0.25f, 0, 0));
+        StepFrames(1);
+    }
+    for (int lane = 0; lane < kLanes; ++lane) {
+        std::string sweeper = "Sweeper" + std::to_string(lane);
+        for (int g = 0; g < kGates; ++g) {
+            ContactRecorder* gate = gates[size_t(lane * kGates + g)];
+            EXPECT_EQ(gate->events, (std::vector<std::string>{"enter " + sweeper, "exit " + sweeper}))
+                << gate->gameObject()->name;
+            std::string name = gate->gameObject()->name;
+            EXPECT_EQ(sweeperLogs[size_t(lane)]->Count("enter " + name), 1) << name;
+            EXPECT_EQ(sweeperLogs[size_t(lane)]->Count("exit " + name), 1) << name;
+        }
+        EXPECT_EQ(sweeperLogs[size_t(lane)]->events.size(), size_t(2 * kGates));
+    }
+    EXPECT_EQ(PhysicsWorld::Of(scene.get())->PairCount(), 0);
+}
+
 }  // namespace
 
 namespace {

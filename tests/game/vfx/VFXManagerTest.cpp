@@ -107,6 +107,96 @@ TEST_F(VFXManagerTest, DeactivatedCopyGoesHomeAndServesAgainInTurn) {
     VFXManager::DeactivateVFX(b);
 }
 
+namespace {
+/// How the figure that carries an attached effect goes away.
+struct FigureLoss {
+    const char* name;
+    bool underLevel;  // the figure stands under a level root, which is what goes
+    bool immediate;   // DestroyImmediate instead of Destroy at the end of the frame
+};
+void PrintTo(const FigureLoss& c, std::ostream* os) { *os << c.name; }
+
+class VFXFigureLossTest : public VFXManagerTest, public ::testing::WithParamInterface<FigureLoss> {};
+
+int LinesWith(const MemoryLogSink& log, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : log.lines)
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_P(VFXFigureLossTest, CopiesDestroyedWithTheirFigureAreReplacedAndThePoolKeepsServing) {
+    const FigureLoss& c = GetParam();
+    constexpr int kPool = 3;
+    VFXManager* m = MakeManager(MakeTable(kPool));
+    GameObject* level = Create("Level_1");
+    GameObject* figure = Create("Enemy", c.underLevel ? level->transform() : nullptr);
+    // Two copies attached to the figure, as a level-up burst and a debuff mark are.
+    auto attached = VFXManager::GetVFX(VFXType::Buff_LevelUp);
+    auto mark = VFXManager::GetVFX(VFXType::Debuff_Ice);
+    attached->Effect->transform()->SetParent(figure->transform(), false);
+    mark->Effect->transform()->SetParent(figure->transform(), false);
+    GameObject* gone = c.underLevel ? level : figure;
+    if (c.immediate)
+        Object::DestroyImmediate(gone);
+    else
+        Object::Destroy(gone);
+    StepFrames(1);
+    ASSERT_FALSE(attached->Effect);
+
+    std::vector<VFXManager::InstancePtr> plays;
+    for (int i = 0; i < 2 * kPool; ++i) {
+        auto v = VFXManager::PlayVFX(VFXType::Buff_LevelUp, Vector3(float(i), 0, 0));
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->Effect);
+        EXPECT_TRUE(v->Effect->activeSelf());
+        EXPECT_EQ(v->Effect->transform()->parent(), nullptr);
+        EXPECT_EQ(v->Effect->transform()->position(), Vector3(float(i), 0, 0));
+        plays.push_back(v);
+    }
+    // The ring keeps its order and its size: the replaced copy holds its place.
+    for (int i = 0; i < kPool; ++i) EXPECT_EQ(plays[size_t(i + kPool)], plays[size_t(i)]);
+    EXPECT_EQ(plays[size_t(kPool - 1)], attached);
+    EXPECT_EQ(m->m_Instances[size_t(VFXType::Buff_LevelUp)].size(), size_t(kPool));
+    EXPECT_EQ(LinesWith(*log, "VFXManager: a copy of Buff_LevelUp was destroyed with its parent; made a new one"), 1);
+    // The other kind's copy is replaced on its own kind's turn, not before.
+    EXPECT_FALSE(mark->Effect);
+    EXPECT_EQ(LinesWith(*log, "VFXManager: a copy of Debuff_Ice"), 0);
+    // Deactivating through the caller's old handle hides the new copy.
+    VFXManager::DeactivateVFX(attached);
+    EXPECT_FALSE(attached->Effect->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, VFXFigureLossTest,
+                         ::testing::Values(FigureLoss{"FigureDestroyed", false, false},
+                                           FigureLoss{"FigureDestroyedAtOnce", false, true},
+                                           FigureLoss{"LevelDestroyed", true, false},
+                                           FigureLoss{"LevelDestroyedAtOnce", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VFXManagerTest, AKindWithoutATemplateIsNotServed) {
+    auto table = MakeTable(2);
+    table->Entries[size_t(VFXType::Ability_Heal)].Template = nullptr;
+    VFXManager* m = MakeManager(table);
+    EXPECT_TRUE(log->Contains("VFXManager: entry 15 (Ability_Heal) has no template; its kind is not played"));
+    EXPECT_EQ(VFXManager::GetVFX(VFXType::Ability_Heal), nullptr);
+    EXPECT_EQ(VFXManager::PlayVFX(VFXType::Ability_Heal, Vector3(1, 0, 0), "heal"), nullptr);
+    EXPECT_TRUE(m->ActiveVFX.empty());
+
+    // A copy destroyed after its template went cannot be replaced: one line, then nothing.
+    auto lost = VFXManager::GetVFX(VFXType::Explosion_Meteor);
+    auto other = VFXManager::GetVFX(VFXType::Explosion_Meteor);
+    Object::DestroyImmediate(lost->Effect.Get());
+    Object::DestroyImmediate(table->Entries[size_t(VFXType::Explosion_Meteor)].Template.Get());
+    const std::string gone = "VFXManager: a copy of Explosion_Meteor was destroyed with its parent and its template is gone";
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(VFXManager::GetVFX(VFXType::Explosion_Meteor), nullptr);
+        EXPECT_EQ(VFXManager::GetVFX(VFXType::Explosion_Meteor), other);
+    }
+    EXPECT_EQ(LinesWith(*log, gone), 1);
+}
+
 TEST_F(VFXManagerTest, DelayedDeactivationHidesInPlace) {
     MakeManager(MakeTable(1));
     GameObject* caller = Create("Caller");
