@@ -32,6 +32,44 @@ function report(what) {
 
 const { STICK_HOME, STICK_REACH } = h;
 
+test('the loading bar fills while the data file comes in on a slow line, then the game takes over', async () => {
+  const other = await h.phoneContext(browser);
+  const p = await other.newPage();
+  const cdp = await other.newCDPSession(p);
+  await cdp.send('Network.enable');
+  // about 1 MB/s: the data file takes a couple of seconds
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 50, downloadThroughput: 1000 * 1024, uploadThroughput: 1000 * 1024 });
+  await p.goto(server.url + 'index.html?seed=1');
+  let partway = null;
+  const end = Date.now() + 60000;
+  for (;;) {
+    const bar = await p.evaluate(() => ({
+      fill: parseFloat(document.getElementById('fill').style.width) || 0,
+      gone: document.getElementById('loading').classList.contains('gone'),
+      title: document.querySelector('#loading h1').textContent,
+      firstFrame: window.__game.firstFrameAt,
+    }));
+    assert.equal(bar.title, 'Fletchway');
+    if (bar.firstFrame !== null) break;
+    assert.equal(bar.gone, false, 'the loading screen covers the page until the first frame');
+    if (partway === null && bar.fill > 5 && bar.fill < 95) {
+      partway = bar.fill;
+      await h.checkScreen(p, 'loading');
+    }
+    assert.ok(Date.now() < end, 'the game starts on a slow line');
+    await p.waitForTimeout(100);
+  }
+  assert.ok(partway !== null, 'the bar was seen part-filled while the data file came in');
+  await p.waitForTimeout(500);
+  const after = await p.evaluate(() => ({
+    gone: document.getElementById('loading').classList.contains('gone'),
+    fill: document.getElementById('fill').style.width,
+  }));
+  assert.deepEqual(after, { gone: true, fill: '100%' });
+  await other.close();
+});
+
 test('the page loads, shows its first frame and fills the phone screen', async () => {
   const s = await h.openGame(page, server.url);
   assert.ok(s.firstFrameAt > 0, 'the first frame is reported');
