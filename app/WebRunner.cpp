@@ -92,12 +92,19 @@ void InstallWebServices() {
 int RunWeb(const AppOptions& options) {
     Font::SetSearchDirectory(std::string(kWebAssetsDir) + "/fonts");
     auto scene = std::make_unique<Scene>(Scene::Kind::Live);
-    if (!BootGameScene(*scene, options)) return 1;
+    if (!BootGameScene(*scene, options)) {
+        WebPage::ReportStartFailure("The game's data could not be read. Reload the page to try again.");
+        return 1;
+    }
     WebSettings settings;
     settings.onOpen = [] {
         // sounds are optional: without Web Audio they are dropped
         if (auto al = OpenALAudioBackend::Create()) Audio::SetBackend(std::move(al));
     };
     settings.afterFrame = PublishGameState;
-    return WebShell::Start(std::move(scene), std::move(settings)) ? 0 : 1;
+    if (!WebShell::Start(std::move(scene), std::move(settings))) {
+        WebPage::ReportStartFailure("This browser cannot draw the game (WebGL 2 did not start).");
+        return 1;
+    }
+    return 0;
 }

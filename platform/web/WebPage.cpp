@@ -29,6 +29,12 @@ EM_JS(void, fw_web_publish, (int level, int money, int startLevel, const char* s
     if (s) g.storage = { loaded: s.loaded, syncs: s.syncs, failures: s.failures, idle: s.idle() };
 });
 
+EM_JS(void, fw_web_start_failed, (const char* text), {
+    if (Module.onStartFailed) Module.onStartFailed(UTF8ToString(text));
+});
+
+void WebPage::ReportStartFailure(const char* text) { fw_web_start_failed(text); }
+
 void WebPage::Publish(const WebGameState& state) {
     const WebShell::FrameTimes t = WebShell::frameTimes();
     const float at[6] = {state.archer.x,       state.archer.y,       state.archer.z,

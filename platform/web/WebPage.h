@@ -22,6 +22,8 @@ struct WebGameState {
 };
 
 struct WebPage {
+    /// Tells the player on the page that the game cannot start, and why.
+    static void ReportStartFailure(const char* text);
     /// Writes state, the frame count, the shell's frame times, the sound's
     /// state ("running", "suspended", "none") and the stored files' syncs
     /// into window.__game.

@@ -70,6 +70,21 @@ test('the loading bar fills while the data file comes in on a slow line, then th
   await other.close();
 });
 
+test('a data file that does not come is told to the player instead of loading for ever', async () => {
+  const other = await h.phoneContext(browser);
+  const p = await other.newPage();
+  await p.route('**/fletchway.data', (route) => route.fulfill({ status: 404, body: 'gone' }));
+  await p.goto(server.url + 'index.html?seed=1');
+  await p.waitForFunction(() => window.__game && window.__game.failed, null, { timeout: 20000 });
+  const shown = await p.evaluate(() => ({
+    message: document.getElementById('message').textContent,
+    gone: document.getElementById('loading').classList.contains('gone'),
+  }));
+  assert.match(shown.message, /could not be loaded.*reload/i);
+  assert.equal(shown.gone, false);
+  await other.close();
+});
+
 test('the page loads, shows its first frame and fills the phone screen', async () => {
   const s = await h.openGame(page, server.url);
   assert.ok(s.firstFrameAt > 0, 'the first frame is reported');
@@ -114,6 +129,27 @@ test('the page loads, shows its first frame and fills the phone screen', async (
   const { image } = await h.checkScreen(page, 'start');
   assert.ok(h.colourCount(image) > 40, 'the start screen shows a scene, not a blank canvas');
   assert.deepEqual(seen.errors, [], report('no page errors'));
+});
+
+test('in a wide desktop window the game is a phone-shaped column that the mouse plays', async () => {
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const p = await desk.newPage();
+  await h.openGame(p, server.url);
+  const box = await p.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height, buffer: [c.width, c.height] };
+  });
+  assert.equal(box.height, 720);
+  assert.ok(Math.abs(box.width - 720 * 390 / 844) < 1, `portrait: ${box.width} x ${box.height}`);
+  assert.ok(Math.abs(box.left - (1280 - box.width) / 2) < 1, `centred: left ${box.left}`);
+  assert.deepEqual(box.buffer, [Math.round(box.width), 720]);
+  await h.waitForState(p, (st) => st.screen === 'start' && !st.transition, 'the start screen');
+  await p.waitForTimeout(300);
+  // the click lands on the column, well right of the page's left edge
+  await p.mouse.click(box.left + box.width / 2, box.top + box.height * 0.55);
+  await h.waitForState(p, (st) => st.screen === 'game', 'the game screen after a click', 10000);
+  await desk.close();
 });
 
 test('a tap on the start screen starts level 1 and lets the sound play', async () => {
