@@ -178,6 +178,13 @@ test('dragging the joystick steers the archer to either side', async () => {
               report(`a drag to the ${side} moves the archer ${side}: path offset ${before} -> ${after}`));
   }
   assert.ok(start.archer !== null);
+  // the stick as the player sees it under a held finger
+  const f = await h.finger(page);
+  await f.down(STICK_HOME.x, STICK_HOME.y);
+  await f.move(STICK_HOME.x + STICK_REACH * 0.7, STICK_HOME.y - STICK_REACH * 0.4);
+  await page.waitForTimeout(300);
+  await h.checkScreen(page, 'steering');
+  await f.detach();
 });
 
 test('level 1 ends in a win or a loss played by touch alone', async () => {
