@@ -275,14 +275,23 @@ function colourCount(image) {
 const GOLDEN_SCALE = 2;
 const LOOSE = { mean: 14, offShare: 0.12 };
 
+function crop(image, r) {
+  const data = Buffer.alloc(r.width * r.height * 4);
+  for (let y = 0; y < r.height; y++)
+    image.data.copy(data, y * r.width * 4, ((r.y + y) * image.width + r.x) * 4, ((r.y + y) * image.width + r.x + r.width) * 4);
+  return { width: r.width, height: r.height, data };
+}
+
 /** Saves the screen as build/e2e-artifacts/<name>.png and compares it loosely with
  *  tests/e2e/golden/<name>.png; returns { image, diff } or throws when it is too far off.
- *  FW_E2E_UPDATE_GOLDENS=1 writes the golden instead. */
-async function checkScreen(page, name) {
+ *  region ({ x, y, width, height } in CSS pixels) compares only that part, for a screen
+ *  whose scene moves behind a steady widget. FW_E2E_UPDATE_GOLDENS=1 writes the golden instead. */
+async function checkScreen(page, name, region = null) {
   const image = await screenshot(page);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
   fs.writeFileSync(path.join(ARTIFACTS, `${name}.png`), png.encode(image));
-  const small = png.shrink(image, Math.round(image.width / GOLDEN_SCALE), Math.round(image.height / GOLDEN_SCALE));
+  const part = region ? crop(image, region) : image;
+  const small = png.shrink(part, Math.round(part.width / GOLDEN_SCALE), Math.round(part.height / GOLDEN_SCALE));
   const goldenPath = path.join(GOLDEN, `${name}.png`);
   if (UPDATE_GOLDENS) {
     fs.mkdirSync(GOLDEN, { recursive: true });
