@@ -14,7 +14,9 @@ const png = require('./png');
 const ROOT = path.resolve(__dirname, '..', '..');
 const ARTIFACTS = process.env.FW_E2E_ARTIFACTS || path.join(ROOT, 'build', 'e2e-artifacts');
 const GOLDEN = path.join(__dirname, 'golden');
-const UPDATE_GOLDENS = process.env.FW_E2E_UPDATE_GOLDENS === '1';
+// "1" rewrites every golden, a comma-separated list of screen names only those
+const UPDATE_GOLDENS = (process.env.FW_E2E_UPDATE_GOLDENS || '').split(',').filter((n) => n);
+const updating = (name) => UPDATE_GOLDENS.includes('1') || UPDATE_GOLDENS.includes(name);
 
 // The phone: 390 x 844 CSS pixels at three device pixels each.
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -275,7 +277,9 @@ function colourCount(image) {
 const GOLDEN_SCALE = 2;
 const LOOSE = { mean: 14, offShare: 0.12 };
 
-function crop(image, r) {
+function crop(image, region) {
+  const r = { x: Math.round(region.x), y: Math.round(region.y), width: Math.round(region.width),
+              height: Math.round(region.height) };
   const data = Buffer.alloc(r.width * r.height * 4);
   for (let y = 0; y < r.height; y++)
     image.data.copy(data, y * r.width * 4, ((r.y + y) * image.width + r.x) * 4, ((r.y + y) * image.width + r.x + r.width) * 4);
@@ -285,7 +289,8 @@ function crop(image, r) {
 /** Saves the screen as build/e2e-artifacts/<name>.png and compares it loosely with
  *  tests/e2e/golden/<name>.png; returns { image, diff } or throws when it is too far off.
  *  region ({ x, y, width, height } in CSS pixels) compares only that part, for a screen
- *  whose scene moves behind a steady widget. FW_E2E_UPDATE_GOLDENS=1 writes the golden instead. */
+ *  whose scene moves behind a steady widget. FW_E2E_UPDATE_GOLDENS=1 (or a list of names that
+ *  holds name) writes the golden instead. */
 async function checkScreen(page, name, region = null) {
   const image = await screenshot(page);
   fs.mkdirSync(ARTIFACTS, { recursive: true });
@@ -293,7 +298,7 @@ async function checkScreen(page, name, region = null) {
   const part = region ? crop(image, region) : image;
   const small = png.shrink(part, Math.round(part.width / GOLDEN_SCALE), Math.round(part.height / GOLDEN_SCALE));
   const goldenPath = path.join(GOLDEN, `${name}.png`);
-  if (UPDATE_GOLDENS) {
+  if (updating(name)) {
     fs.mkdirSync(GOLDEN, { recursive: true });
     fs.writeFileSync(goldenPath, png.encode(small));
     return { image, diff: null };
