@@ -45,6 +45,7 @@ std::vector<Character*> Goblins(int n) {
         GameObject* go = Instantiate(tmpl, Vector3(static_cast<float>(i % 10) * 2.0f, 0, static_cast<float>(i / 10) * 2.0f),
                                      Quaternion::identity());
         auto* c = go->GetComponent<Character>();
+        c->EnableActions(false);  // an enemy without a target would stand idle: the benchmark drives it
         if (i % 2) {
             c->SetState(CharacterState::Run, false, false);
         } else {

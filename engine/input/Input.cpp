@@ -3,12 +3,16 @@
 namespace {
 
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
+constexpr int kMaxPointerEdgesPending = 8;
 
 struct InputState {
     // raw, written by the platform
     bool pointerPressed = false;
-    bool pointerDownLatched = false;  // a press arrived since the last frame
-    bool pointerUpLatched = false;    // a release arrived since the last frame
+    // presses and releases not yet handed to a frame, in arrival order (they
+    // alternate, so their count tells them apart)
+    int pointerEdgesPending = 0;
+    // the pointer as the frames were told (pressed after the last edge handed over)
+    bool pointerReported = false;
     Vector2 position;
     std::array<bool, kKeys> keyRaw{};
     std::array<bool, kKeys> keyDownLatched{};
@@ -41,9 +45,11 @@ bool Input::GetKeyUp(KeyCode key) { return Index(key) && S().keyUp[Index(key)]; 
 void Input::SetPointer(bool pressed, Vector2 positionPixels) {
     InputState& s = S();
     s.position = positionPixels;
-    if (pressed && !s.pointerPressed) s.pointerDownLatched = true;
-    if (!pressed && s.pointerPressed) s.pointerUpLatched = true;
+    if (pressed == s.pointerPressed) return;
     s.pointerPressed = pressed;
+    // a long stall keeps its last few taps, one handed out per frame; older
+    // ones go in pairs, so that what is left still alternates
+    if (++s.pointerEdgesPending > kMaxPointerEdgesPending) s.pointerEdgesPending -= 2;
 }
 
 void Input::SetPointerPosition(Vector2 positionPixels) { S().position = positionPixels; }
@@ -59,11 +65,22 @@ void Input::SetKey(KeyCode key, bool pressed) {
 
 void Input::BeginFrame() {
     InputState& s = S();
-    s.down = s.pointerDownLatched;
-    s.up = s.pointerUpLatched;
-    // a tap shorter than a frame is still held for the frame it went down
-    s.held = s.pointerPressed || s.down;
-    s.pointerDownLatched = s.pointerUpLatched = false;
+    // At most one press and its release per frame, in the order they came: a
+    // tap shorter than a frame is a down and an up (held for that frame); a
+    // release and a new press within one frame are an up, then a down in the
+    // next frame, so that the new press is not taken for part of the old one.
+    s.down = s.up = false;
+    if (s.pointerEdgesPending > 0 && !s.pointerReported) {
+        s.down = true;
+        s.pointerReported = true;
+        --s.pointerEdgesPending;
+    }
+    if (s.pointerEdgesPending > 0 && s.pointerReported) {
+        s.up = true;
+        s.pointerReported = false;
+        --s.pointerEdgesPending;
+    }
+    s.held = s.pointerReported || s.down;
     for (int i = 1; i < kKeys; ++i) {
         s.keyDown[i] = s.keyDownLatched[i];
         s.keyUp[i] = s.keyUpLatched[i];

@@ -35,7 +35,10 @@ struct Input {
 
     // ---- written by the platform or a test ----
     /// Raw pointer state; a press and a release within one frame still count
-    /// as a down and an up in the next frame.
+    /// as a down and an up in the next frame. A release and a new press
+    /// within one frame count as an up in the next frame and a down in the
+    /// one after: each frame has at most one press and one release, in the
+    /// order they came.
     static void SetPointer(bool pressed, Vector2 positionPixels);
     static void SetPointerPosition(Vector2 positionPixels);
     static void SetKey(KeyCode key, bool pressed);

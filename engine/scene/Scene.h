@@ -48,6 +48,8 @@ public:
     static bool AddGameReset(void (*reset)());
 
     bool IsLive() const { return _kind == Kind::Live; }
+    /// True while the scene is being destroyed (its objects' last hooks run).
+    bool IsBeingDestroyed() const { return _tearingDown; }
 
     /// A new active object, a root or under parent (local placement zero).
     GameObject* CreateGameObject(const std::string& name = "GameObject", Transform* parent = nullptr);

@@ -32,6 +32,21 @@ std::vector<Ref<Behaviour>> HandlersOn(const GameObject* go) {
     return out;
 }
 
+/// Every component of go that implements H, live or not (gathered first).
+template <class H>
+std::vector<Ref<Behaviour>> AllHandlersOn(const GameObject* go) {
+    std::vector<Ref<Behaviour>> out;
+    if (!go) return out;
+    for (const auto& c : go->components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b && dynamic_cast<H*>(b)) out.emplace_back(b);
+    }
+    return out;
+}
+
+/// True while go can still take events: active in its hierarchy and not marked for destruction.
+bool Reachable(const GameObject* go) { return go && go->activeInHierarchy() && !go->IsDestroyRequested(); }
+
 /// Calls call on every handler of H on go; true when there was one.
 template <class H, class F>
 bool Execute(GameObject* go, F call) {
@@ -49,12 +64,13 @@ GameObject* HandlerOf(GameObject* go) {
     return nullptr;
 }
 
-/// Sends H to the first object from go upward that has a handler; returns that object.
+/// Sends H to the first object from go upward that has a handler; returns
+/// that object (null when none, or when its handler destroyed it).
 template <class H, class F>
 GameObject* ExecuteHierarchy(GameObject* go, F call) {
-    GameObject* target = HandlerOf<H>(go);
-    if (target) Execute<H>(target, call);
-    return target;
+    Ref<GameObject> target = HandlerOf<H>(go);
+    if (target) Execute<H>(target.Get(), call);
+    return target.Get();
 }
 
 /// The screen pixel in canvas units; false when it cannot be seen (a
@@ -104,11 +120,15 @@ void RaycastInto(const Scene* scene, Vector2 screen, bool all, std::vector<Graph
     }
 }
 
-/// go and its parents, go first.
-std::vector<GameObject*> Chain(GameObject* go) {
-    std::vector<GameObject*> out;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) out.push_back(t->gameObject());
+/// go and its parents, go first (held by Ref: the handlers called along it may destroy any of them).
+std::vector<Ref<GameObject>> Chain(GameObject* go) {
+    std::vector<Ref<GameObject>> out;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) out.emplace_back(t->gameObject());
     return out;
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& chain, const Ref<GameObject>& go) {
+    return std::find(chain.begin(), chain.end(), go) != chain.end();
 }
 
 }  // namespace
@@ -127,6 +147,19 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     auto& list = Systems();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // a press it follows ends without a click: the pressed widget must not
+    // stay pressed, nor a held stick keep steering (a scene going away tells nobody)
+    const Scene* scene = gameObject()->scene();
+    if (_pressed && !(scene && scene->IsBeingDestroyed())) {
+        PointerEventData e = _pointer;
+        e.eligibleForClick = false;
+        _pointer.pointerPress = nullptr;
+        _pointer.pointerDrag = nullptr;
+        _pressed = false;
+        Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        if (GameObject* drag = e.pointerDrag.Get(); drag && e.dragging)
+            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    }
     _pressed = false;
     _pointer = PointerEventData{};
     _haveLastPosition = false;
@@ -153,17 +186,63 @@ bool EventSystem::IsPointerOverGameObject() const {
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (_selecting || _selected.Get() == go) return;
     _selecting = true;
+    Ref<GameObject> next = go;  // the deselect handlers may destroy it
     GameObject* old = _selected.Get();
-    Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    _selected = go;
-    Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+    _selected = nullptr;
+    SendDeselect(old);
+    _selected = next.Get();
+    Execute<ISelectHandler>(_selected.Get(), [](ISelectHandler& h) { h.OnSelect(); });
     _selecting = false;
+}
+
+void EventSystem::SendDeselect(GameObject* go) {
+    // an object that lost its selection by going away is no longer live: its
+    // handlers still hear of it, so that they can put back their look
+    for (auto& ref : AllHandlersOn<IDeselectHandler>(go))
+        if (Behaviour* b = ref.Get()) dynamic_cast<IDeselectHandler*>(b)->OnDeselect();
+}
+
+void EventSystem::Forget(GameObject* go) {
+    if (!go) return;
+    std::vector<Ref<EventSystem>> systems(Systems().begin(), Systems().end());
+    for (const Ref<EventSystem>& ref : systems) {
+        EventSystem* es = ref.Get();
+        if (!es) continue;
+        es->DropPressOf(go);
+        if (es->_selected.Get() != go || es->_selecting) continue;
+        // a scene going away as a whole tells nobody
+        const Scene* scene = es->gameObject()->scene();
+        if (scene && scene->IsBeingDestroyed()) es->_selected = nullptr;
+        else es->SetSelectedGameObject(nullptr);
+    }
+}
+
+void EventSystem::DropPressOf(const GameObject* go) {
+    if (!_pressed || !go) return;
+    if (_pointer.pointerPress.Get() == go) {
+        _pointer.pointerPress = nullptr;
+        _pointer.eligibleForClick = false;
+    }
+    if (_pointer.pointerDrag.Get() == go) {
+        _pointer.pointerDrag = nullptr;
+        _pointer.dragging = false;
+    }
+}
+
+void EventSystem::DropLostTargets() {
+    if (GameObject* s = _selected.Get(); s && !Reachable(s)) SetSelectedGameObject(nullptr);
+    else if (!s) _selected = nullptr;  // freed: nothing is left to tell
+    // a press or drag whose object went away ends for it, even if the object
+    // came back: no click, no more drag events
+    if (GameObject* p = _pointer.pointerPress.Get(); p && !Reachable(p)) DropPressOf(p);
+    if (GameObject* d = _pointer.pointerDrag.Get(); d && !Reachable(d)) DropPressOf(d);
 }
 
 void EventSystem::Update() { Process(); }
 
 void EventSystem::Process() {
     if (current() != this) return;
+    DropLostTargets();
     const Vector3 mp = Input::mousePosition();
     const Vector2 pos{mp.x, mp.y};
     _pointer.delta = _haveLastPosition ? pos - _lastPosition : Vector2::zero();
@@ -173,16 +252,17 @@ void EventSystem::Process() {
 
     Graphic* hit = RaycastTop(gameObject()->scene(), pos);
     _pointer.pointerCurrentRaycast = hit;
-    GameObject* over = hit ? hit->gameObject() : nullptr;
+    // every handler below may destroy what the pointer is over
+    Ref<GameObject> over = hit ? hit->gameObject() : nullptr;
 
     // a finger arriving enters before it presses
-    UpdateHover(over);
+    UpdateHover(over.Get());
     if (Input::GetMouseButtonDown(0)) ProcessPress(over);
     if (Input::GetMouseButtonUp(0) && _pressed) ProcessRelease(over);
-    if (_pressed) ProcessMove(over);
+    if (_pressed) ProcessMove();
 }
 
-void EventSystem::ProcessPress(GameObject* over) {
+void EventSystem::ProcessPress(const Ref<GameObject>& over) {
     if (_pressed) ProcessRelease(over);  // a new press without a release between
     const Vector2 pos = _pointer.position;
     const Vector2 delta = _pointer.delta;
@@ -196,21 +276,21 @@ void EventSystem::ProcessPress(GameObject* over) {
     _pressed = true;
 
     // pressing anything but the selected object deselects it
-    if (HandlerOf<ISelectHandler>(over) != _selected.Get()) SetSelectedGameObject(nullptr);
+    if (HandlerOf<ISelectHandler>(over.Get()) != _selected.Get()) SetSelectedGameObject(nullptr);
 
     PointerEventData& e = _pointer;
     GameObject* pressed =
-        ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-    if (!pressed) pressed = HandlerOf<IPointerClickHandler>(over);
+        ExecuteHierarchy<IPointerDownHandler>(over.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    if (!pressed) pressed = HandlerOf<IPointerClickHandler>(over.Get());
     _pointer.pointerPress = pressed;
-    GameObject* drag = HandlerOf<IDragHandler>(over);
+    GameObject* drag = HandlerOf<IDragHandler>(over.Get());
     _pointer.pointerDrag = drag;
     if (drag)
         Execute<IInitializePotentialDragHandler>(
             drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
-void EventSystem::ProcessMove(GameObject*) {
+void EventSystem::ProcessMove() {
     GameObject* drag = _pointer.pointerDrag.Get();
     if (!drag) return;
     PointerEventData& e = _pointer;
@@ -220,7 +300,7 @@ void EventSystem::ProcessMove(GameObject*) {
         e.dragging = true;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
     }
-    if (GameObject* press = e.pointerPress.Get(); press && press != drag) {
+    if (GameObject* press = e.pointerPress.Get(); press && press != e.pointerDrag.Get()) {
         // the drag takes over: the pressed object is released without a click
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         e.eligibleForClick = false;
@@ -230,36 +310,38 @@ void EventSystem::ProcessMove(GameObject*) {
         if (GameObject* d = e.pointerDrag.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(e); });
 }
 
-void EventSystem::ProcessRelease(GameObject* over) {
-    PointerEventData& e = _pointer;
+void EventSystem::ProcessRelease(const Ref<GameObject>& over) {
+    // the press ends before any handler runs, so that one that presses,
+    // selects or hides things from here finds no press left; the handlers
+    // get the press as it was
+    PointerEventData e = _pointer;
+    _pointer.pointerPress = nullptr;
+    _pointer.pointerDrag = nullptr;
+    _pointer.dragging = false;
+    _pointer.eligibleForClick = false;
+    _pressed = false;
+    Execute<IPointerUpHandler>(e.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* press = e.pointerPress.Get();
-    Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-    GameObject* clickHandler = HandlerOf<IPointerClickHandler>(over);
-    if (press && press == clickHandler && e.eligibleForClick)
+    if (e.eligibleForClick && press && press == HandlerOf<IPointerClickHandler>(over.Get()))
         Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     if (GameObject* drag = e.pointerDrag.Get(); drag && e.dragging)
         Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
-    e.pointerPress = nullptr;
-    e.pointerDrag = nullptr;
-    e.dragging = false;
-    e.eligibleForClick = false;
-    _pressed = false;
 }
 
 void EventSystem::UpdateHover(GameObject* over) {
     GameObject* old = _hovered.Get();
     if (old == over) return;
-    std::vector<GameObject*> oldChain = Chain(old), newChain = Chain(over);
+    const std::vector<Ref<GameObject>> oldChain = Chain(old), newChain = Chain(over);
     PointerEventData& e = _pointer;
-    // objects both chains share keep the pointer
-    for (GameObject* go : oldChain)
-        if (std::find(newChain.begin(), newChain.end(), go) == newChain.end())
-            Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     _hovered = over;
     e.pointerEnter = over;
+    // objects both chains share keep the pointer
+    for (const Ref<GameObject>& go : oldChain)
+        if (go && !Contains(newChain, go))
+            Execute<IPointerExitHandler>(go.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     for (size_t i = newChain.size(); i-- > 0;)
-        if (std::find(oldChain.begin(), oldChain.end(), newChain[i]) == oldChain.end())
-            Execute<IPointerEnterHandler>(newChain[i], [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+        if (newChain[i] && !Contains(oldChain, newChain[i]))
+            Execute<IPointerEnterHandler>(newChain[i].Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
 FW_REFLECT(EventSystem) { type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }

@@ -15,8 +15,12 @@ class Scene;
 /// order) and sends enter/exit, down, potential drag, begin drag, drag,
 /// end drag, up and click to the handlers of that object or its parents
 /// (see PointerEvents.h). It keeps the selected object: pressing a
-/// selectable selects it, pressing anything else deselects it. A scene
-/// needs one EventSystem object; with several, the first enabled one works.
+/// selectable selects it, pressing anything else deselects it. A selected
+/// object that is deactivated or destroyed (or whose Selectable is
+/// disabled) is deselected: its deselect handlers are called even though
+/// they are no longer live. A press or drag whose object goes away ends for
+/// it (no click, no more drag events). A scene needs one EventSystem object;
+/// with several, the first enabled one works.
 class EventSystem : public Behaviour {
 public:
     /// How far the pointer must move before a drag begins, in window units
@@ -30,6 +34,10 @@ public:
     GameObject* currentSelectedGameObject() const { return _selected.Get(); }
     /// Selects go (null: nothing): the old one gets OnDeselect, the new one OnSelect.
     void SetSelectedGameObject(GameObject* go);
+    /// go stops being the selected object (with its deselect events) and the
+    /// press and drag of every event system, at once; Selectable calls it
+    /// when it is disabled.
+    static void Forget(GameObject* go);
     /// True when the pointer is over a raycast-target graphic.
     bool IsPointerOverGameObject() const;
     /// The press being followed (position and targets); valid while pressed.
@@ -49,10 +57,16 @@ public:
     void Update() override;
 
 private:
-    void ProcessPress(GameObject* over);
-    void ProcessMove(GameObject* over);
-    void ProcessRelease(GameObject* over);
+    void ProcessPress(const Ref<GameObject>& over);
+    void ProcessMove();
+    void ProcessRelease(const Ref<GameObject>& over);
     void UpdateHover(GameObject* over);
+    /// OnDeselect on every deselect handler of go, live or not.
+    static void SendDeselect(GameObject* go);
+    /// Ends the press and drag of go (when it has them) without a click.
+    void DropPressOf(const GameObject* go);
+    /// Drops the selection, press and drag whose objects went away.
+    void DropLostTargets();
 
     PointerEventData _pointer;
     bool _pressed = false;

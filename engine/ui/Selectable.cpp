@@ -74,6 +74,8 @@ void Selectable::Awake() {
 void Selectable::OnEnable() { ApplyState(true); }
 
 void Selectable::OnDisable() {
+    // a hidden button is no longer selected (a later press selects it anew) nor pressed
+    EventSystem::Forget(gameObject());
     _isPointerInside = _isPointerDown = _hasSelection = false;
     if (transition == Transition::ColorTint)
         if (Graphic* g = targetGraphic.Get()) g->SetRendererColor(Color::white());

@@ -13,12 +13,14 @@
 #include "engine/rendering/Texture2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/abilities/AbilityController.h"
 #include "game/characters/AnimationManager.h"
 #include "game/characters/RagdollBody.h"
 
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/WeaponController.h"
+#include "game/level/UsedItemObject.h"
 
 CharacterData* Character::characterData() const { return _characterData.Get(); }
 Rigidbody* Character::rigidbody() const { return _rigidbody.Get(); }
@@ -37,6 +39,7 @@ void Character::Awake() {
 
 void Character::Start() {
     if (WeaponController* weapon = weaponController.Get()) weapon->Init(this);
+    if (AbilityController* abilities = abilityController.Get()) abilities->Init(this);
     SetState(CharacterState::Idle, false, false);
 }
 
@@ -111,6 +114,7 @@ void Character::SpawnUsedItem(const std::shared_ptr<Texture2D>& powerUpSprite) {
     GameObject* item = Instantiate(tmpl, transform());
     if (!item) return;
     item->transform()->SetLocalPosition(Vector3::zero());
+    if (UsedItemObject* used = item->GetComponent<UsedItemObject>()) used->Spawn(powerUpSprite);
 }
 
 void Character::GetEnemyAgroFor(Character* target) {
@@ -148,4 +152,5 @@ FW_REFLECT(Character) {
         .Field("Target", &Character::Target);
     type.Field("_characterData", &Character::_characterData);
     type.Field("weaponController", &Character::weaponController);
+    type.Field("abilityController", &Character::abilityController);
 }

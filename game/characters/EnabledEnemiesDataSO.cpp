@@ -1,28 +1,30 @@
 #include "game/characters/EnabledEnemiesDataSO.h"
 
-#include <algorithm>
-
 #include "engine/data/Reflect.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/Character.h"
+#include "game/combat/CharacterData.h"
 
-void EnabledEnemiesDataSO::Add(Character* character) {
-    if (!character) return;
-    for (auto& r : Items)
-        if (r.Get() == character) return;
-    Items.emplace_back(character);
+int EnabledEnemiesDataSO::GetEnemiesLevel() const {
+    int sum = 0;
+    for (const Ref<Character>& r : Items)
+        if (const Character* c = r.Get())
+            if (const CharacterData* data = c->characterData()) sum += data->level;
+    return sum;
 }
 
-void EnabledEnemiesDataSO::Remove(Character* character) {
-    Items.erase(std::remove_if(Items.begin(), Items.end(), [&](const Ref<Character>& r) { return r.Get() == character || !r; }),
-                Items.end());
-}
+void EnabledEnemiesDataSO::DisableAllNoBoss() { Disable(false); }
 
-void EnabledEnemiesDataSO::DisableAllNoBoss() {
-    // Deactivation makes enemies remove themselves: work on a copy.
-    auto copy = Items;
-    for (auto& r : copy)
-        if (Character* c = r.Get(); c && !c->isBoss) c->gameObject()->SetActive(false);
+void EnabledEnemiesDataSO::DisableAll() { Disable(true); }
+
+void EnabledEnemiesDataSO::Disable(bool bosses) {
+    // Switching a member off removes it (and may remove others through
+    // their handlers), so the index is checked against the size each time.
+    for (size_t i = Items.size(); i-- > 0;) {
+        if (i >= Items.size()) continue;
+        Character* c = Items[i].Get();
+        if (c && (bosses || !c->isBoss)) c->gameObject()->SetActive(false);
+    }
 }
 
 // Items is filled at run time only.

@@ -1,20 +1,22 @@
 #pragma once
-#include <vector>
-
-#include "engine/data/DataAsset.h"
-#include "engine/scene/Ref.h"
+#include "game/characters/EnabledObjectSetSO.h"
 
 class Character;
 
-/// The set of enemy characters enabled right now, shared by every part of
-/// the game that looks for enemies. Enemies add themselves when enabled and
-/// remove themselves when they die or are disabled.
-class EnabledEnemiesDataSO : public DataAsset {
+/// The enemies enabled in the scene right now, one asset shared by every
+/// enemy and the parts that act on all of them (levelling, the boss fight,
+/// the chest's level, ricochet arrows). Enemies join when enabled and leave
+/// when they die or are disabled.
+class EnabledEnemiesDataSO : public EnabledObjectSetSO<Character> {
 public:
-    std::vector<Ref<Character>> Items;
-
-    void Add(Character* character);
-    void Remove(Character* character);
-    /// Deactivates every enabled enemy that is not a boss.
+    /// The sum of the members' current levels (0 for an empty set).
+    int GetEnemiesLevel() const;
+    /// Deactivates every member that is not a boss, from the last to the
+    /// first (each leaves the set as it is switched off).
     void DisableAllNoBoss();
+    /// Deactivates every member, bosses included.
+    void DisableAll();
+
+private:
+    void Disable(bool bosses);
 };

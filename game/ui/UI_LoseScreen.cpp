@@ -3,7 +3,11 @@
 #include "engine/data/Reflect.h"
 #include "game/core/GameCore.h"
 
+void UI_LoseScreen::OnEnable() { _pressed = false; }
+
 void UI_LoseScreen::OnRestartLevel() {
+    if (_pressed) return;
+    _pressed = true;
     if (GameCore* core = GameCore::Instance()) core->RestartLevel();
 }
 

@@ -145,6 +145,14 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
             int fw = 0, fh = 0, ww = 0, wh = 0;
             glfwGetFramebufferSize(window, &fw, &fh);
             glfwGetWindowSize(window, &ww, &wh);
+            if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) || fw <= 0 || fh <= 0) {
+                // minimised: the game waits (as a phone app does in the
+                // background) and keeps its screen size; no frame is counted
+                glfwWaitEventsTimeout(0.1);
+                last = deadline = Clock::now();
+                --frame;
+                continue;
+            }
             Screen::width = fw;
             Screen::height = fh;
             Screen::dpiScale = ww > 0 ? static_cast<float>(fw) / ww : 1.0f;
@@ -156,13 +164,11 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
             scene.Step(dt);
             Camera::SyncAudioListener();
 
-            if (fw > 0 && fh > 0) {  // minimised windows have no framebuffer
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
-                renderer.Render(&scene, fw, fh);
-                if (state.screenshotRequested || (settings.screenshotAtFrame > 0 && frame + 1 == settings.screenshotAtFrame)) {
-                    state.screenshotRequested = false;
-                    WriteScreenshot(settings.screenshotDir, fw, fh);
-                }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderer.Render(&scene, fw, fh);
+            if (state.screenshotRequested || (settings.screenshotAtFrame > 0 && frame + 1 == settings.screenshotAtFrame)) {
+                state.screenshotRequested = false;
+                WriteScreenshot(settings.screenshotDir, fw, fh);
             }
             glfwSwapBuffers(window);
 

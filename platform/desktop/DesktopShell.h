@@ -5,7 +5,8 @@
 class Scene;
 
 /// The desktop window: GLFW with a GLES 3 context, mouse as the primary
-/// pointer, keyboard keys, vsync and a frame-rate cap, F12 screenshots.
+/// pointer, keyboard keys, vsync and a frame-rate cap, F12 screenshots. While
+/// the window is minimised the game does not run.
 struct DesktopSettings {
     /// Window size in screen units (the framebuffer may be larger on
     /// high-DPI screens).

@@ -9,8 +9,11 @@
 #include "engine/data/Resources.h"
 #include "engine/rendering/RenderSettings.h"
 #include "engine/rendering/Screen.h"
+#include "engine/scene/Transform.h"
 #include "engine/storage/PersistentData.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameCore.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelController.h"
 #include "game/ui/GameUI.h"
 #include "render/ImageIO.h"
@@ -133,4 +136,40 @@ TEST_F(ScreensGoldenTest, LoseScreen) {
     core->LevelLose();
     StepSeconds(0.2f);
     ExpectMatchesGolden("lose_screen");
+}
+
+TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {
+    RectTransform* coin = ui->transform()->Find("MoneyScreen/Coin")->gameObject()->GetComponent<RectTransform>();
+    RectTransform* pill = ui->transform()->Find("MoneyScreen/Pill")->gameObject()->GetComponent<RectTransform>();
+    Vector3 c[4], p[4];
+    coin->GetWorldCorners(c);
+    pill->GetWorldCorners(p);
+    // the coin's right half (its left half hangs over the pill's edge) and the
+    // screen right of the pill: no digit may reach either
+    auto differs = [](const ImageData& a, const ImageData& b, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, b.height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, b.width); ++x) {
+                const size_t i = (static_cast<size_t>(y) * b.width + x) * 4;
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 8) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    GameData::Instance()->SetMoney(0);
+    ui->UpdateMoneyScreen();
+    const ImageData small = Render();
+    // the read-back rows run bottom-up like the screen's y
+    const int coinX0 = int((c[0].x + c[2].x) * 0.5f), coinX1 = int(c[2].x), coinY0 = int(c[0].y), coinY1 = int(c[2].y);
+    const int pillX1 = int(p[2].x) + 1, pillY0 = int(p[0].y), pillY1 = int(p[2].y);
+    for (int money : {99999, 1234567, 123456789}) {
+        GameData::Instance()->SetMoney(money);
+        ui->UpdateMoneyScreen();
+        const ImageData big = Render();
+        EXPECT_EQ(differs(small, big, coinX0, coinX1, coinY0, coinY1), 0) << money << " over the coin";
+        EXPECT_EQ(differs(small, big, pillX1, kWidth, pillY0, pillY1), 0) << money << " beyond the pill";
+    }
 }

@@ -49,6 +49,38 @@ public:
 
 using Lines = std::vector<std::string>;
 
+/// Selected and deselected by the event system without being a Selectable.
+class SelectMarker : public Behaviour, public ISelectHandler, public IDeselectHandler {
+public:
+    void OnSelect() override { Recorder::Log().push_back(name() + ":Select"); }
+    void OnDeselect() override { Recorder::Log().push_back(name() + ":Deselect"); }
+};
+
+/// Destroys its own object at once when it gets the named event.
+class SelfDestroyer : public Behaviour,
+                      public IPointerEnterHandler,
+                      public IPointerExitHandler,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler {
+public:
+    std::string at;
+    void Hit(const char* what) {
+        if (at == what) Object::DestroyImmediate(gameObject());
+    }
+    void OnPointerEnter(PointerEventData&) override { Hit("Enter"); }
+    void OnPointerExit(PointerEventData&) override { Hit("Exit"); }
+    void OnPointerDown(PointerEventData&) override { Hit("Down"); }
+    void OnPointerUp(PointerEventData&) override { Hit("Up"); }
+    void OnPointerClick(PointerEventData&) override { Hit("Click"); }
+    void OnBeginDrag(PointerEventData&) override { Hit("BeginDrag"); }
+    void OnDrag(PointerEventData&) override { Hit("Drag"); }
+    void OnEndDrag(PointerEventData&) override { Hit("EndDrag"); }
+};
+
 class EventSystemTest : public UIFixture {
 protected:
     void SetUp() override {
@@ -297,6 +329,159 @@ TEST_F(EventSystemTest, AWidgetHiddenWhilePressedGetsNoClick) {
     b->gameObject()->SetActive(true);
     Tap({540, 300});
     EXPECT_EQ(clicks, 1);  // only the second tap
+}
+
+TEST_F(EventSystemTest, ASelectionThatGoesAwayIsDeselectedAndThePressAfterSelectsItAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&)> lose, restore;  // restore: null when it cannot come back
+    };
+    const Case cases[] = {
+        {"its object is deactivated", [](Button& b) { b.gameObject()->SetActive(false); },
+         [](Button& b) { b.gameObject()->SetActive(true); }},
+        {"its parent (the screen) is deactivated",
+         [](Button& b) { b.transform()->parent()->gameObject()->SetActive(false); },
+         [](Button& b) { b.transform()->parent()->gameObject()->SetActive(true); }},
+        {"its button is disabled", [](Button& b) { b.SetEnabled(false); }, [](Button& b) { b.SetEnabled(true); }},
+        {"its object is destroyed", [](Button& b) { Object::Destroy(b.gameObject()); }, nullptr},
+        {"its object is destroyed at once", [](Button& b) { Object::DestroyImmediate(b.gameObject()); }, nullptr},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        GameObject* screen = Create("screen", canvas->transform());
+        Button* b = MakeButton("next", {540, 300}, nullptr);
+        b->transform()->SetParent(screen->transform(), false);
+        Lines events;
+        b->onSelect.AddListener([&] { events.push_back("selected"); });
+        b->onDeselect.AddListener([&] { events.push_back("deselected"); });
+        Tap({540, 300});
+        ASSERT_EQ(EventSystem::current()->currentSelectedGameObject(), b->gameObject()) << c.what;
+        Ref<Button> ref = b;
+        c.lose(*b);
+        StepFrames(1);
+        EXPECT_EQ(events, (Lines{"selected", "deselected"})) << c.what;
+        EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr) << c.what;
+        if (!c.restore) {
+            EXPECT_FALSE(ref) << c.what;
+            continue;
+        }
+        c.restore(*b);
+        Tap({540, 300});
+        EXPECT_EQ(events, (Lines{"selected", "deselected", "selected"})) << c.what;
+        EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), b->gameObject()) << c.what;
+        EXPECT_EQ(b->currentSelectionState(), Selectable::SelectionState::Selected) << c.what;
+    }
+}
+
+TEST_F(EventSystemTest, AnySelectedObjectThatIsDeactivatedHearsItsDeselect) {
+    GameObject* marked = Create("marked", canvas->transform());
+    marked->AddComponent<SelectMarker>();
+    EventSystem::current()->SetSelectedGameObject(marked);
+    marked->SetActive(false);
+    StepFrames(1);
+    EXPECT_EQ(Recorder::Log(), (Lines{"marked:Select", "marked:Deselect"}));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+    marked->SetActive(true);
+    EventSystem::current()->SetSelectedGameObject(marked);
+    EXPECT_EQ(Recorder::Log().back(), "marked:Select");
+}
+
+TEST_F(EventSystemTest, APressWhoseObjectWentAwayMeanwhileEndsWithoutAClick) {
+    struct Case {
+        const char* what;
+        bool hideAndShowBetweenFrames;  // else: hidden for a frame while held
+    };
+    for (const Case& c : {Case{"hidden and shown again before the next frame", true},
+                          Case{"hidden for a frame, shown again before the release", false}}) {
+        int clicks = 0;
+        Button* b = MakeButton("b", {540, 300}, &clicks);
+        Down({540, 300});
+        b->gameObject()->SetActive(false);
+        if (!c.hideAndShowBetweenFrames) StepFrames(1);
+        b->gameObject()->SetActive(true);
+        Up();
+        EXPECT_EQ(clicks, 0) << c.what;
+        EXPECT_NE(b->currentSelectionState(), Selectable::SelectionState::Pressed) << c.what;
+        Tap({540, 300});
+        EXPECT_EQ(clicks, 1) << c.what;
+        Object::DestroyImmediate(b->gameObject());
+    }
+}
+
+TEST_F(EventSystemTest, ADragWhoseObjectWentAwayGetsNoMoreDragEvents) {
+    RectTransform* pad = Element("pad", canvas->transform(), {0, 0}, {540, 960}, {600, 600});
+    AddImage(pad, Color::white());
+    pad->gameObject()->AddComponent<Recorder>();
+    Down({540, 960});
+    Move({640, 960});
+    pad->gameObject()->SetActive(false);
+    Move({700, 960});
+    pad->gameObject()->SetActive(true);
+    Move({760, 960});
+    Up();
+    EXPECT_EQ(Recorder::Log(), (Lines{"pad:Enter", "pad:Down", "pad:PotentialDrag", "pad:BeginDrag", "pad:Drag",
+                                      "pad:Enter"}));
+}
+
+TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectLeavesTheEventSystemWorking) {
+    // run under the asan preset, a freed object touched after its handler shows here
+    for (const char* at : {"Enter", "Down", "Up", "Click", "BeginDrag", "Drag", "EndDrag", "Exit"}) {
+        int clicks = 0;
+        GameObject* panel = Create("panel", canvas->transform());
+        RectTransform* doomed = Element("doomed", panel->transform(), {0, 0}, {540, 960}, {400, 400});
+        AddImage(doomed, Color::white());
+        doomed->gameObject()->AddComponent<Recorder>();
+        doomed->gameObject()->AddComponent<SelfDestroyer>()->at = at;
+        Ref<GameObject> ref = doomed->gameObject();
+        Move({540, 960});
+        Down({540, 960});
+        Move({620, 960});
+        Up();
+        Move({100, 100});
+        EXPECT_FALSE(ref) << at;
+        // the next tap works as ever
+        Button* b = MakeButton("after", {540, 300}, &clicks);
+        Tap({540, 300});
+        EXPECT_EQ(clicks, 1) << at;
+        Object::DestroyImmediate(b->gameObject());
+        Object::DestroyImmediate(panel);
+    }
+}
+
+TEST_F(EventSystemTest, SwitchingTheEventSystemOffMidPressReleasesWithoutAClick) {
+    int clicks = 0;
+    Button* b = MakeButton("b", {300, 300}, &clicks);
+    RectTransform* pad = Element("pad", canvas->transform(), {0, 0}, {540, 1200}, {600, 600});
+    AddImage(pad, Color::white());
+    pad->gameObject()->AddComponent<Recorder>();
+    struct Case {
+        const char* what;
+        Vector2 down, moveTo;
+        Lines padEvents;
+    };
+    const Case cases[] = {
+        {"a button held", {300, 300}, {300, 300}, {}},
+        {"a drag under way", {540, 1200}, {640, 1200},
+         {"pad:Enter", "pad:Down", "pad:PotentialDrag", "pad:BeginDrag", "pad:Drag", "pad:Up", "pad:EndDrag"}},
+    };
+    for (const Case& c : cases) {
+        Recorder::Log().clear();
+        EventSystem* es = EventSystem::current();
+        Down(c.down);
+        Move(c.moveTo);
+        es->SetEnabled(false);
+        Up();
+        es->SetEnabled(true);
+        EXPECT_EQ(clicks, 0) << c.what;
+        EXPECT_NE(b->currentSelectionState(), Selectable::SelectionState::Pressed) << c.what;
+        EXPECT_EQ(Recorder::Log(), c.padEvents) << c.what;
+        Move({900, 1800});  // away from both
+    }
 }
 
 }  // namespace

@@ -72,6 +72,21 @@ TEST_F(VirtualJoystickTest, ValuesAreTheOffsetOverTheRadiusClampedToOneAndZeroIn
     }
 }
 
+TEST_F(VirtualJoystickTest, AQuickLiftAndNewPressWithinOneFrameSteersFromTheNewPress) {
+    VirtualJoystick* js = MakeStick(JoystickType::Floating);
+    Down({300, 400});
+    Move({250, 400});
+    ASSERT_LT(js->Horizontal(), 0.0f);
+    PointerUp();  // lifted and put down again elsewhere before the next frame
+    const Vector2 again = Px({700, 400});
+    PointerDown(again.x, again.y);
+    StepFrames(2);
+    EXPECT_TRUE(js->isHeld());
+    EXPECT_EQ(Centre(js->background), Vector2(700, 400));
+    Move({760, 400});
+    EXPECT_NEAR(js->Horizontal(), 0.6f, 1e-3f);
+}
+
 TEST_F(VirtualJoystickTest, ATouchDownAwayFromAFixedBaseSteersAtOnce) {
     VirtualJoystick* js = MakeStick(JoystickType::Fixed);
     Down(kBase + Vector2(0, 60));

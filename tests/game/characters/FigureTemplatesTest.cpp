@@ -30,6 +30,13 @@ protected:
         GameObject* copy = Instantiate(tmpl, position, Quaternion::identity());
         return copy ? copy->GetComponent<Character>() : nullptr;
     }
+    /// Log lines other than the boss's registration of its abilities.
+    std::vector<std::string> Problems() const {
+        std::vector<std::string> out;
+        for (const std::string& l : log->lines)
+            if (l.rfind("AbilityController>AddAbility>", 0) != 0) out.push_back(l);
+        return out;
+    }
     void Ground() {
         GameObject* g = Create("Ground");
         g->transform()->SetPosition(Vector3(0, -0.5f, 0));
@@ -44,11 +51,14 @@ TEST_F(FigureTemplates, FiguresCarryTheStatesTheGamePlays) {
         std::vector<std::string> states;
     };
     const std::vector<std::string> common = {"idle", "run", "level_up", "hit", "death"};
+    const std::vector<std::string> enemyStates = {"enemy_attack_1",       "enemy_attack_2",       "enemy_attack_3",
+                                                  "enemy_attack_magic_1", "enemy_attack_magic_2", "enemy_attack_magic_3",
+                                                  "boss_jump"};
     const Case cases[] = {
         {"Archer", "Player", {"attack_once", "aim"}},
-        {"Goblin", "Enemy",
-         {"enemy_attack_1", "enemy_attack_2", "enemy_attack_3", "enemy_attack_magic_1", "enemy_attack_magic_2",
-          "enemy_attack_magic_3", "boss_jump"}},
+        {"Goblin", "Enemy", enemyStates},
+        {"Caster", "Enemy", enemyStates},
+        {"Boss", "Enemy", enemyStates},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figure);
@@ -86,7 +96,7 @@ TEST_F(FigureTemplates, FiguresCarryTheStatesTheGamePlays) {
             StepFrames(2);
         }
     }
-    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
 TEST_F(FigureTemplates, RunAnimationLeavesFootstepDustAndIdleDoesNot) {
@@ -106,6 +116,7 @@ TEST_F(FigureTemplates, RunAnimationLeavesFootstepDustAndIdleDoesNot) {
         SCOPED_TRACE(name);
         for (auto& v : steps) v->Effect->SetActive(false);
         Character* figure = Spawn(name, Vector3(3, 0, 8));
+        figure->EnableActions(false);  // the test drives the figure, not its own decisions
         StepSeconds(1.0f);
         EXPECT_EQ(active(), 0);
         figure->SetState(CharacterState::Run, false, false);
@@ -158,32 +169,44 @@ TEST_F(FigureTemplates, RunPoseMovesTheLegsAndTheAimRaisesTheBowArm) {
     EXPECT_EQ(archer->animator()->GetCurrentStateName(1), "aim");
 }
 
-TEST_F(FigureTemplates, KilledGoblinFallsOnTheGroundAwayFromTheBlowAndIsRemoved) {
+TEST_F(FigureTemplates, KilledEnemiesFallOnTheGroundAwayFromTheBlowAndAreRemoved) {
+    struct Case {
+        const char* figure;
+        /// The rig's size against the goblin's.
+        float size;
+    };
+    const Case cases[] = {{"Goblin", 1.0f}, {"Caster", 1.0f}, {"Boss", 1.6f}};
     Ground();
     Manager();
-    Character* goblin = Spawn("Goblin", Vector3(0, 0, 0));
-    ASSERT_NE(goblin, nullptr);
-    goblin->SetState(CharacterState::Run, false, false);
-    StepSeconds(0.3f);
-    Transform* hips = goblin->transform()->Find("Hips");
-    Transform* head = goblin->transform()->Find("Hips/Torso/Head");
-    const float headStart = head->position().y;
-    goblin->Die(Vector3(0, 0, 1));
-    StepSeconds(1.8f);
-    // fallen: the head is down near the ground, thrown along +z, and nothing sank through the floor
-    EXPECT_LT(head->position().y, headStart * 0.5f);
-    EXPECT_GT(head->position().z, 0.3f);
-    for (const Ref<Rigidbody>& rb : goblin->ragdollBody()->ragdollRigidBody)
-        EXPECT_GT(rb->transform()->position().y, -0.05f) << rb->gameObject()->name;
-    // the limbs stayed joined: the head is still near the hips
-    EXPECT_LT(Vector3::Distance(head->position(), hips->position()), 1.0f);
-    const Vector3 fallen = hips->position();
-    StepSeconds(0.25f);  // settled: kinematic where it lay
-    EXPECT_NEAR(hips->position().x, fallen.x, 0.05f);
-    EXPECT_NEAR(hips->position().z, fallen.z, 0.05f);
-    StepSeconds(0.5f);
-    EXPECT_FALSE(goblin->gameObject()->activeSelf());
-    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        Character* enemy = Spawn(c.figure, Vector3(0, 0, 0));
+        ASSERT_NE(enemy, nullptr);
+        enemy->EnableActions(false);
+        enemy->SetState(CharacterState::Run, false, false);
+        StepSeconds(0.3f);
+        Transform* hips = enemy->transform()->Find("Hips");
+        Transform* head = enemy->transform()->Find("Hips/Torso/Head");
+        const float headStart = head->position().y;
+        enemy->Die(Vector3(0, 0, 1));
+        StepSeconds(1.8f);
+        // fallen: the head is down near the ground, thrown along +z, and nothing sank through the floor
+        EXPECT_LT(head->position().y, headStart * 0.5f);
+        EXPECT_GT(head->position().z, 0.3f);
+        for (const Ref<Rigidbody>& rb : enemy->ragdollBody()->ragdollRigidBody)
+            EXPECT_GT(rb->transform()->position().y, -0.05f) << rb->gameObject()->name;
+        // the limbs stayed joined: the head is still near the hips
+        EXPECT_LT(Vector3::Distance(head->position(), hips->position()), 1.0f * c.size);
+        const Vector3 fallen = hips->position();
+        StepSeconds(0.25f);  // settled: kinematic where it lay
+        EXPECT_NEAR(hips->position().x, fallen.x, 0.05f);
+        EXPECT_NEAR(hips->position().z, fallen.z, 0.05f);
+        StepSeconds(0.5f);
+        EXPECT_FALSE(enemy->gameObject()->activeSelf());
+        Object::Destroy(enemy->gameObject());
+        StepFrames(1);
+    }
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
 }  // namespace

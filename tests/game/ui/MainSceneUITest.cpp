@@ -116,6 +116,58 @@ TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     EXPECT_EQ(TextOf("GameScreen/Level"), "LEVEL 2");
 }
 
+TEST_F(MainSceneUITest, NextLabelSinksUnderTheFingerOnEveryWin) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    RectTransform* label = ui->transform()->Find("WinScreen/NextButton/Label")->gameObject()->GetComponent<RectTransform>();
+    for (int win = 1; win <= 2; ++win) {
+        // started from code: no other press comes between the two presses of NEXT
+        core->StartLevel();
+        StepFrames(1);
+        core->LevelWin();
+        ASSERT_TRUE(Shown(ui->_winScreen.Get())) << "win " << win;
+        const Vector3 c = ui->transform()->Find("WinScreen/NextButton")->gameObject()->GetComponent<RectTransform>()->worldCenter();
+        PointerDown(c.x, c.y);
+        StepFrames(1);
+        EXPECT_EQ(label->anchoredPosition, Vector2(0, 5)) << "win " << win;
+        PointerUp();
+        StepFrames(1);
+        StepSeconds(0.4f);
+        ASSERT_TRUE(Shown(ui->_startScreen.Get())) << "win " << win;
+        EXPECT_EQ(label->anchoredPosition, Vector2(0, 35)) << "win " << win;
+    }
+}
+
+TEST_F(MainSceneUITest, OnlyTheFirstTapOfTheWinOrLoseButtonCounts) {
+    struct Case {
+        const char* what;
+        bool win;
+        const char* button;
+    };
+    const Case cases[] = {{"win", true, "WinScreen/NextButton"}, {"lose", false, "LoseScreen/RetryButton"}};
+    Boot();
+    GameCore* core = GameCore::Instance();
+    for (const Case& c : cases) {
+        core->StartLevel();
+        StepFrames(1);
+        c.win ? core->LevelWin() : core->LevelLose();
+        Tap(c.button);
+        StepSeconds(0.15f);
+        Tap(c.button);  // a second tap while the cover comes down does not put the level off
+        StepSeconds(0.15f);
+        EXPECT_TRUE(Shown(ui->_startScreen.Get())) << c.what;
+        StepSeconds(1.5f);
+        // shown again later, the button works again
+        core->StartLevel();
+        StepFrames(1);
+        c.win ? core->LevelWin() : core->LevelLose();
+        Tap(c.button);
+        StepSeconds(0.35f);
+        EXPECT_TRUE(Shown(ui->_startScreen.Get())) << c.what << ", shown again";
+        StepSeconds(1.5f);
+    }
+}
+
 TEST_F(MainSceneUITest, ProgressBarEndsInTheLevelsIconAndFillsWithProgress) {
     Boot();
     UI_LevelProgressBar* bar = ui->_gameScreen->levelProgressBar.Get();

@@ -1,0 +1,185 @@
+// A frame of combat: the archer template firing volleys of pooled arrows
+// that pass through a crowd of 100 goblin templates charging and clubbing
+// it, with hit effects from the effect pool. Reports the time per frame,
+// the arrows in flight and the heap allocations per frame once the fight
+// is steady (a steady frame should make none: projectiles and effects are
+// pooled, a hit's record lives on the stack).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/characters/EnemyCharacter.h"
+#include "game/combat/CharacterData.h"
+#include "game/combat/Projectile.h"
+#include "game/combat/ProjectileManager.h"
+#include "game/combat/Weapon.h"
+#include "game/combat/WeaponController.h"
+#include "game/core/GameSettings.h"
+#include "game/core/PlayerManager.h"
+#include "game/player/PlayerCharacter.h"
+#include "game/player/PlayerController.h"
+#include "game/vfx/VFXData.h"
+#include "game/vfx/VFXManager.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+/// Health enough that nobody falls during the measurement (the fight stays steady).
+constexpr int kEndlessHealth = 1000000000;
+
+struct Battlefield {
+    ProjectileManager* pool = nullptr;
+    PlayerCharacter* archer = nullptr;
+    std::vector<EnemyCharacter*> goblins;
+
+    int ArrowsInFlight() const {
+        int n = 0;
+        for (const Ref<Projectile>& p : pool->projectiles()) n += p && p->gameObject()->activeSelf();
+        return n;
+    }
+};
+
+/// The scene pieces combat talks to, the archer at the origin facing +z and
+/// enemies goblins in rows ahead of it. arrowsPerVolley arrows leave every
+/// 0.1 s and fly 50 units at 25 units/s through everything they meet.
+bool Build(Battlefield& b, int enemies, int arrowsPerVolley) {
+    Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Projectile"), LayerMask::NameToLayer("Projectile"));
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 20});
+    ground->AddComponent<BoxCollider>()->size = Vector3(80, 1, 80);
+
+    auto* settings = GameObject::Create("GameSettings")->AddComponent<GameSettings>();
+    GameSettings::PlayerParameters& p = settings->playerParameters;
+    p.projectileForwardLevel = arrowsPerVolley;
+    p.projectileSpeed = 25.0f;
+    p.weaponRate = 0.1f;
+    p.projectilePenetrationLevel = 1000;
+    p.criticalChance = 5.0f;
+    p.criticalDamage = 50.0f;
+
+    GameObject* effects = GameObject::Create("VFXManager");
+    effects->SetActive(false);
+    effects->AddComponent<VFXManager>()->VFXData = Resources::LoadAsset<VFXData>("Data/VFX/VFXData");
+    effects->SetActive(true);
+
+    GameObject* poolObject = GameObject::Create("ProjectileManager");
+    poolObject->SetActive(false);
+    b.pool = poolObject->AddComponent<ProjectileManager>();
+    b.pool->poolSize = 12 * arrowsPerVolley + 50;
+    b.pool->projectileTemplate = Resources::Load<Projectile>("Templates/Projectiles/Arrow");
+    poolObject->SetActive(true);
+    if (!b.pool->projectileTemplate) return false;
+
+    GameObject* manager = GameObject::Create("PlayerManager");
+    auto* controller = GameObject::Create("PlayerController", manager->transform())->AddComponent<PlayerController>();
+    manager->AddComponent<PlayerManager>()->PlayerController = controller;
+
+    const GameObject* archerTemplate = Resources::Load("Templates/Characters/Archer");
+    const GameObject* goblinTemplate = Resources::Load("Templates/Characters/Goblin");
+    if (!archerTemplate || !goblinTemplate) return false;
+    b.archer = Instantiate(archerTemplate, Vector3::zero(), Quaternion::identity())->GetComponent<PlayerCharacter>();
+    if (!b.archer || !b.archer->characterData()) return false;
+    b.archer->AttackEnabled = true;
+    b.archer->fovRadius = 40.0f;
+    b.archer->characterData()->IncreaseHealth(kEndlessHealth);
+    controller->character = b.archer;
+    for (int i = 0; i < enemies; ++i) {
+        const Vector3 at(static_cast<float>(i % 10) * 1.6f - 7.2f, 0.0f, 8.0f + static_cast<float>(i / 10) * 2.0f);
+        GameObject* go = Instantiate(goblinTemplate, at, Quaternion::Euler({0, 180, 0}));
+        auto* goblin = go->GetComponent<EnemyCharacter>();
+        if (!goblin || !goblin->characterData()) return false;
+        goblin->characterData()->IncreaseHealth(kEndlessHealth);
+        goblin->fovRadius = 40.0f;
+        b.goblins.push_back(goblin);
+    }
+    return true;
+}
+
+void BM_CombatFrame(benchmark::State& state) {
+    Debug::SetConsoleEnabled(false);
+    Scene scene;
+    Battlefield b;
+    const int enemies = static_cast<int>(state.range(0));
+    // 10 volleys a second, each arrow 2 s in the air: 20 volleys in flight.
+    const int arrowsPerVolley = static_cast<int>(state.range(1)) / 20;
+    if (!Build(b, enemies, arrowsPerVolley)) {
+        state.SkipWithError("the archer, goblin or arrow template is missing");
+        return;
+    }
+    // The goblins charge and surround the archer; the pool fills up.
+    for (int i = 0; i < 5 * 60; ++i) scene.Step(kFrame);
+    long allocations = 0;
+    long arrows = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        scene.Step(kFrame);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        state.PauseTiming();
+        arrows += b.ArrowsInFlight();
+        state.ResumeTiming();
+    }
+    int standing = 0;
+    for (const EnemyCharacter* g : b.goblins) standing += !g->isDead && g->gameObject()->activeSelf();
+    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["arrows_in_flight"] = benchmark::Counter(double(arrows), benchmark::Counter::kAvgIterations);
+    state.counters["enemies"] = standing;
+    state.counters["pool_size"] = static_cast<double>(b.pool->projectiles().size());
+}
+BENCHMARK(BM_CombatFrame)->Args({100, 500})->Unit(benchmark::kMillisecond)->Iterations(300);
+
+/// The game's own side of a hit, without the physics that finds it: the
+/// bow's weapon data turns a hit into damage (critical roll, the wielder's
+/// share, the rally of the crowd on the first hit) on the goblins in turn.
+void BM_HitResolution(benchmark::State& state) {
+    Debug::SetConsoleEnabled(false);
+    Scene scene;
+    Battlefield b;
+    if (!Build(b, 100, 1)) {
+        state.SkipWithError("the archer, goblin or arrow template is missing");
+        return;
+    }
+    scene.Step(kFrame);
+    WeaponController* bow = b.archer->weaponController.Get();
+    Weapon* weapon = bow ? bow->weapon.Get() : nullptr;
+    if (!weapon) {
+        state.SkipWithError("the archer has no bow");
+        return;
+    }
+    const int hits = static_cast<int>(state.range(0));
+    for (EnemyCharacter* g : b.goblins) weapon->Attack(g);  // first hits: every goblin takes the archer on
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < hits; ++i) weapon->Attack(b.goblins[static_cast<size_t>(i) % b.goblins.size()]);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs_per_hit"] =
+        benchmark::Counter(double(allocations) / hits, benchmark::Counter::kAvgIterations);
+    state.counters["ns_per_hit"] = benchmark::Counter(static_cast<double>(state.iterations()) * hits,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HitResolution)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

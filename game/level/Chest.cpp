@@ -1,0 +1,5 @@
+#include "game/level/Chest.h"
+
+#include "engine/data/Reflect.h"
+
+FW_REFLECT(Chest) {}

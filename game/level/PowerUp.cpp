@@ -1,0 +1,5 @@
+#include "game/level/PowerUp.h"
+
+#include "engine/data/Reflect.h"
+
+FW_REFLECT(PowerUp) {}

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/level/PowerUpType.h"
+
+class Texture2D;
+
+/// The icons of the 21 power-up kinds, drawn from shapes the first time one
+/// is asked for and registered as textures named "PowerUps/<Kind>"
+/// ("PowerUps/FireArrows"), so that data assets and templates name them.
+/// Each is a round badge in the kind's colour with a light symbol on it:
+/// arrow counts blue, damage and rate orange, health red and green, the
+/// elements in their own colours, arrow tricks violet, the level gold.
+struct PowerUpIcons {
+    /// Pixels per side of every icon.
+    static constexpr int kSize = 128;
+
+    /// Draws and registers all icons once; later calls do nothing.
+    static void RegisterAll();
+    /// The registered name of a kind's icon ("" for Random and values out of range).
+    static std::string NameOf(PowerUpType type);
+    /// The kind's icon (null for Random and values out of range).
+    static std::shared_ptr<Texture2D> Get(PowerUpType type);
+};

@@ -1,0 +1,5 @@
+#include "game/level/TrapController.h"
+
+#include "engine/data/Reflect.h"
+
+FW_REFLECT(TrapController) {}

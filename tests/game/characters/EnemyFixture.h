@@ -1,0 +1,73 @@
+#pragma once
+#include "game/characters/EnemyCharacter.h"
+#include "game/core/LevelController.h"
+#include "game/player/PlayerController.h"
+#include "tests/game/combat/CombatFixture.h"
+
+/// The battlefield of CombatFixture with enemies that think for themselves:
+/// EnemyCharacters in the shared set, the archer known to the player
+/// manager through a player controller, and a level object to put things
+/// under.
+class EnemyFixture : public CombatFixture {
+protected:
+    void SetUp() override {
+        CombatFixture::SetUp();
+        controller = Create("PlayerController")->AddComponent<PlayerController>();
+        playerManager->PlayerController = controller;
+        level = Create("Level")->AddComponent<LevelController>();
+        core->CurrentLevel = level;
+    }
+
+    struct EnemySetup {
+        float health = 100.0f;
+        int level = 1;
+        float moveSpeed = 3.0f;
+        float fovRadius = 10.0f;
+        bool boss = false;
+        /// Reach of its melee weapon (none: no weapon).
+        float reach = 2.0f;
+        bool armed = true;
+        float weaponDamage = 5.0f;
+    };
+
+    /// An enemy standing at position, facing +z, in the shared set once enabled.
+    EnemyCharacter* Foe(const char* name, Vector3 position, EnemySetup setup) {
+        GameObject* go = Create(name);
+        go->SetActive(false);
+        go->layer = LayerMask::NameToLayer("Enemy");
+        go->transform()->SetPosition(position);
+        auto* body = go->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        body->constraints = kFreezeRotation;
+        auto* capsule = go->AddComponent<CapsuleCollider>();
+        capsule->isTrigger = true;
+        capsule->radius = 0.4f;
+        capsule->height = 2.0f;
+        capsule->center = Vector3(0, 1, 0);
+        auto* stats = go->AddComponent<CharacterData>();
+        stats->stats.health = setup.health;
+        stats->stats.moveSpeed = setup.moveSpeed;
+        stats->level = setup.level;
+        auto* e = go->AddComponent<EnemyCharacter>();
+        e->_characterData = stats;
+        e->_rigidbody = body;
+        e->_collider = capsule;
+        e->isBoss = setup.boss;
+        e->fovRadius = setup.fovRadius;
+        e->_enabledEnemiesDataSO = enemies;
+        if (setup.armed) Arm(e, Weapon::WeaponType::Melee, setup.weaponDamage)->attackRadius = setup.reach;
+        go->SetActive(true);
+        return e;
+    }
+    EnemyCharacter* Foe(const char* name, Vector3 position) { return Foe(name, position, EnemySetup{}); }
+
+    /// The archer at position, known to the player manager.
+    PlayerCharacter* Archer(Vector3 position = Vector3::zero(), float health = 100.0f) {
+        auto* p = static_cast<PlayerCharacter*>(Player(position, 0, health));
+        controller->character = p;
+        return p;
+    }
+
+    PlayerController* controller = nullptr;
+    LevelController* level = nullptr;
+};
