@@ -277,6 +277,14 @@ function colourCount(image) {
 const GOLDEN_SCALE = 2;
 const LOOSE = { mean: 14, offShare: 0.12 };
 
+/** Saves the screen as build/e2e-artifacts/<name>.png (to look at; no golden); returns the image. */
+async function saveScreen(page, name) {
+  const image = await screenshot(page);
+  fs.mkdirSync(ARTIFACTS, { recursive: true });
+  fs.writeFileSync(path.join(ARTIFACTS, `${name}.png`), png.encode(image));
+  return image;
+}
+
 function crop(image, region) {
   const r = { x: Math.round(region.x), y: Math.round(region.y), width: Math.round(region.width),
               height: Math.round(region.height) };
@@ -292,9 +300,7 @@ function crop(image, region) {
  *  whose scene moves behind a steady widget. FW_E2E_UPDATE_GOLDENS=1 (or a list of names that
  *  holds name) writes the golden instead. */
 async function checkScreen(page, name, region = null) {
-  const image = await screenshot(page);
-  fs.mkdirSync(ARTIFACTS, { recursive: true });
-  fs.writeFileSync(path.join(ARTIFACTS, `${name}.png`), png.encode(image));
+  const image = await saveScreen(page, name);
   const part = region ? crop(image, region) : image;
   const small = png.shrink(part, Math.round(part.width / GOLDEN_SCALE), Math.round(part.height / GOLDEN_SCALE));
   const goldenPath = path.join(GOLDEN, `${name}.png`);
@@ -318,5 +324,5 @@ async function checkScreen(page, name, region = null) {
 
 module.exports = {
   readGameFile, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
-  STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, checkScreen,
+  STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, saveScreen, checkScreen,
 };
