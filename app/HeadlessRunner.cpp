@@ -1,32 +1,12 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/AutoplayBot.h"
-#include "app/DemoScene.h"
-#include "app/VFXGallery.h"
 #include "platform/headless/HeadlessCapture.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
-
-bool BootMainScene(Scene& scene) {
-    if (Resources::LoadScene(kMainScene, scene)) return true;
-    Debug::Log(Format("The main scene could not be loaded ('{0}' in {1})", kMainScene, Resources::AssetsDir()));
-    return false;
-}
-
-bool BootGameScene(Scene& scene, const AppOptions& options) {
-    if (options.vfxGallery) {
-        BuildVFXGallery(scene, options.vfxFilter);
-        return true;
-    }
-    if (options.demo) {
-        BuildDemoScene(scene);
-        return true;
-    }
-    return BootMainScene(scene);
-}
 
 int RunHeadless(const AppOptions& options) {
     constexpr float kFrameTime = 1.0f / 60.0f;

@@ -2,19 +2,29 @@
 #include <ctime>
 
 #include "app/AppOptions.h"
-#include "app/DesktopRunner.h"
 #include "app/AssetCheck.h"
-#include "app/HeadlessRunner.h"
 #include "app/PlatformServices.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/storage/PersistentData.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebRunner.h"
+#include "platform/web/WebStorage.h"
+#else
+#include "app/DesktopRunner.h"
+#include "app/HeadlessRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     AppOptions options;
     int code = ParseAppOptions(argc, argv, options);
     if (code >= 0) return code;
+#ifdef __EMSCRIPTEN__
+    // The page preloads the assets and mounts the stored folder (web-pre.js).
+    if (options.assetsDir.empty()) options.assetsDir = kWebAssetsDir;
+    if (options.dataDir.empty()) options.dataDir = WebStorage::kDataDir;
+#endif
 
     if (!options.logFile.empty() && !Debug::AddFileSink(options.logFile)) {
         std::fprintf(stderr, "cannot open log file %s\n", options.logFile.c_str());
@@ -25,12 +35,16 @@ int main(int argc, char** argv) {
 
     // Progress, preferences and analytics logs go to --data-dir when given.
     PersistentData::SetPath(options.dataDir);
-    InstallDesktopServices();
     Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
-
+#ifdef __EMSCRIPTEN__
+    InstallWebServices();
+    return RunWeb(options);
+#else
+    InstallDesktopServices();
     if (!options.headless) {
         if (!options.captureDir.empty()) Debug::Log("--capture works with --headless only; ignored");
         return RunDesktop(options);
     }
     return RunHeadless(options);
+#endif
 }

@@ -20,6 +20,11 @@ FileSystem::FaultHook& Hook() {
     return *h;
 }
 
+FileSystem::AfterReplaceHook& AfterReplace() {
+    static auto* h = new FileSystem::AfterReplaceHook();
+    return *h;
+}
+
 std::atomic<bool> g_durable{true};
 
 bool Fault(FileSystem::ReplaceStep step, const std::string& temp) {
@@ -52,6 +57,23 @@ void CleanOnce(const std::string& path) {
         if (!cleaned->insert(path).second) return;
     }
     FileSystem::RemoveStaleTemporaries(path);
+}
+
+/// Syncs the directory of a file just renamed into place; false (with the
+/// reason) when that failed.
+bool SyncDirectoryOf(const std::string& path, const std::string& temp) {
+    if (Fault(FileSystem::ReplaceStep::SyncDirectory, temp)) {
+        errno = EIO;
+        return Failed();
+    }
+    if (!g_durable) return true;
+    std::string dir = FileSystem::DirectoryOf(path);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return Failed();
+    bool synced = ::fsync(dfd) == 0;
+    if (!synced) Failed();
+    ::close(dfd);
+    return synced;
 }
 
 bool WriteFully(int fd, const std::string& content) {
@@ -142,18 +164,10 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
 
     // The new content is in place; syncing the directory makes the rename
     // itself survive a power loss. A failure here is still reported, the
-    // file already holds the new content.
-    if (Fault(ReplaceStep::SyncDirectory, temp)) {
-        errno = EIO;
-        return Failed();
-    }
-    if (!g_durable) return true;
-    std::string dir = DirectoryOf(path);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return Failed();
-    bool synced = ::fsync(dfd) == 0;
-    if (!synced) Failed();
-    ::close(dfd);
+    // file already holds the new content (and the after-replace hook hears
+    // of it).
+    const bool synced = SyncDirectoryOf(path, temp);
+    if (AfterReplace()) AfterReplace()(path);
     return synced;
 }
 
@@ -260,3 +274,5 @@ std::string FileSystem::DirectoryOf(const std::string& path) {
 void FileSystem::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
 
 void FileSystem::SetDurable(bool durable) { g_durable = durable; }
+
+void FileSystem::SetAfterReplaceHook(AfterReplaceHook hook) { AfterReplace() = std::move(hook); }

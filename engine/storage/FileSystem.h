@@ -50,6 +50,13 @@ struct FileSystem {
     /// nothing.
     using FaultHook = std::function<bool(ReplaceStep step, const std::string& tempPath)>;
     static void SetFaultHook(FaultHook hook);
+
+    /// Called after each ReplaceAllText that put the new content in place,
+    /// with the path written (the web shell copies the stored files into
+    /// the browser's database then). Null (the default) calls nothing.
+    using AfterReplaceHook = std::function<void(const std::string& path)>;
+    static void SetAfterReplaceHook(AfterReplaceHook hook);
+
     /// Whether ReplaceAllText syncs the file and its directory to the disk
     /// (default on). Off only where a power loss cannot matter and the
     /// syncs would dominate (the fuzzers, which save millions of times).

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,10 @@ std::vector<std::string> Entries(const std::string& dir) {
 }
 
 struct FileSystemTest : ::testing::Test {
-    void TearDown() override { FileSystem::SetFaultHook(nullptr); }
+    void TearDown() override {
+        FileSystem::SetFaultHook(nullptr);
+        FileSystem::SetAfterReplaceHook(nullptr);
+    }
     TempDir dir;
 };
 }  // namespace
@@ -79,6 +83,46 @@ TEST_F(FileSystemTest, AfterRenameTheFileHoldsTheNewContent) {
     });
     EXPECT_TRUE(FileSystem::ReplaceAllText(file, "new"));
     EXPECT_EQ(atDirectorySync, "new");
+}
+
+// The after-replace hook hears of every replace that put the new content in
+// place (the web build copies the stored files to the browser's database
+// then), content already readable, and of no other.
+TEST_F(FileSystemTest, AfterReplaceHookRunsOnceTheNewContentIsInPlace) {
+    using Step = FileSystem::ReplaceStep;
+    struct Case {
+        const char* name;
+        std::optional<Step> failing;
+        bool result;
+        bool hookRuns;
+    };
+    const Case cases[] = {
+        {"success", std::nullopt, true, true},
+        {"open fails", Step::Open, false, false},
+        {"write fails", Step::Write, false, false},
+        {"sync fails", Step::Sync, false, false},
+        {"rename fails", Step::Rename, false, false},
+        {"directory sync fails", Step::SyncDirectory, false, true},
+    };
+    const std::string file = dir / "prefs.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(file, "old");
+        std::vector<std::string> heard;
+        FileSystem::SetAfterReplaceHook([&](const std::string& path) {
+            heard.push_back(path + "=" + FileSystem::ReadAllText(path).value_or("<missing>"));
+        });
+        FileSystem::SetFaultHook([&](Step step, const std::string&) { return c.failing && step == *c.failing; });
+        EXPECT_EQ(FileSystem::ReplaceAllText(file, "new"), c.result);
+        EXPECT_EQ(heard, c.hookRuns ? std::vector<std::string>{file + "=new"} : std::vector<std::string>{});
+    }
+    // a path that is a directory is refused before any step
+    std::vector<std::string> heard;
+    FileSystem::SetFaultHook(nullptr);
+    FileSystem::SetAfterReplaceHook([&](const std::string& path) { heard.push_back(path); });
+    ASSERT_TRUE(FileSystem::CreateDirectories(dir / "sub"));
+    EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "sub", "x"));
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST_F(FileSystemTest, UnwritableLocationIsReportedAsFailure) {

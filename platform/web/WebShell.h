@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+class Scene;
+
+/// The browser shell: a WebGL 2 context on the page's canvas, its drawing
+/// buffer sized by the device pixel ratio, touch and mouse as the primary
+/// pointer, keys, and the browser's animation-frame loop.
+struct WebSettings {
+    /// CSS selector of the page's canvas.
+    const char* canvas = "#canvas";
+    /// Called once the GL context is up (e.g. to open sound).
+    std::function<void()> onOpen;
+    /// Called after every drawn frame (e.g. to publish state to the page).
+    std::function<void()> afterFrame;
+};
+
+struct WebShell {
+    /// Takes the scene and hands the frames to the browser; returns at once
+    /// (true) while the browser goes on calling them, or false (logged) when
+    /// the page has no WebGL 2. The scene lives until the page closes or the
+    /// game quits.
+    static bool Start(std::unique_ptr<Scene> scene, WebSettings settings);
+
+    /// Time spent in the last frames, in milliseconds: stepping the scene
+    /// and handing its drawing to WebGL (averaged over about a second; the
+    /// browser's timer is coarse, the average is not).
+    struct FrameTimes {
+        double stepMs = 0.0;
+        double renderMs = 0.0;
+        /// Frames stepped since the start.
+        long frames = 0;
+    };
+    static FrameTimes frameTimes();
+};

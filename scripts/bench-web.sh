@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures the phone version: its download sizes, the time from the page's
+# start to its first frame in headless chromium, and the frame rate while
+# level 1 is played by touch there, as a ratio to the native headless game
+# measured in the same run on the same machine. Prints a table; the figures
+# also go to build/bench-web.json.
+#   scripts/bench-web.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-web.sh >/dev/null
+bash scripts/setup.sh chromium
+bash scripts/build.sh release >/dev/null
+(cd tests/e2e && npm ci --no-audit --no-fund --loglevel=error)
+
+web=build/web
+size() { stat -c %s "$1"; }
+gz() { gzip -9 -c "$1" | wc -c; }
+
+# Native: the headless game with the autoplay bot, which is on level 1's
+# path from about frame 120 to 900; the per-frame time is the difference of
+# the two runs (boot and start-up cancel out), the best of three each.
+now() { date +%s%N; }
+native_run() {
+  local best="" data_dir start end
+  for _ in 1 2 3; do
+    data_dir="$(mktemp -d)"
+    start=$(now)
+    ./build/release/app/fletchway --headless --autoplay --frames "$1" --seed 1 --data-dir "$data_dir" 2>/dev/null
+    end=$(now)
+    rm -rf "$data_dir"
+    if [ -z "$best" ] || [ $((end - start)) -lt "$best" ]; then best=$((end - start)); fi
+  done
+  echo "$best"
+}
+native_short=$(native_run 120)
+native_long=$(native_run 900)
+
+browser_json="$(node tests/e2e/bench.js)"
+
+python3 - "$browser_json" "$native_short" "$native_long" 780 \
+  "$(size $web/fletchway.wasm)" "$(gz $web/fletchway.wasm)" "$(size $web/fletchway.data)" "$(gz $web/fletchway.data)" \
+  "$(size $web/fletchway.js)" "$(gz $web/fletchway.js)" <<'PY'
+import json, sys
+b = json.loads(sys.argv[1])
+short_ns, long_ns, frames = map(int, sys.argv[2:5])
+wasm, wasm_gz, data, data_gz, js, js_gz = map(int, sys.argv[5:11])
+native_ms = max(long_ns - short_ns, 1) / 1e6 / frames
+native_fps = 1000.0 / native_ms
+mb = lambda n: n / (1024 * 1024)
+out = {
+    "wasmBytes": wasm, "wasmGzipBytes": wasm_gz, "dataBytes": data, "dataGzipBytes": data_gz,
+    "jsBytes": js, "jsGzipBytes": js_gz,
+    "firstFrameMs": b["firstFrameMs"],
+    "nativeHeadlessMsPerFrame": native_ms, "nativeHeadlessFps": native_fps,
+    "level1": b["level1"],
+}
+print("sizes")
+print(f"  wasm   {mb(wasm):5.2f} MB   gzip {mb(wasm_gz):5.2f} MB   (goal 3 MB, 1 MB gzip)")
+print(f"  data   {mb(data):5.2f} MB   gzip {mb(data_gz):5.2f} MB")
+print(f"  js     {mb(js):5.2f} MB   gzip {mb(js_gz):5.2f} MB")
+ff = b["firstFrameMs"]
+print(f"first frame after the page's start: {', '.join(f'{t:.0f}' for t in ff)} ms (median {sorted(ff)[len(ff)//2]:.0f})")
+print(f"native headless (no drawing, autoplay): {native_ms:.3f} ms a frame = {native_fps:.0f} fps")
+for run in b["level1"]:
+    sim_fps = 1000.0 / run["stepMs"] if run["stepMs"] > 0 else 0.0
+    run["fpsRatioToNative"] = run["fps"] / native_fps
+    run["stepFpsRatioToNative"] = sim_fps / native_fps
+    print(f"level 1 in chromium at {run['deviceScaleFactor']}x ({run['outcome']}, {run['frames']} frames in {run['seconds']:.1f} s):"
+          f" {run['fps']:.1f} fps = {run['fpsRatioToNative']:.3f} x native;"
+          f" step {run['stepMs']:.3f} ms ({run['stepFpsRatioToNative']:.2f} x native's step rate), draw calls {run['renderMs']:.2f} ms")
+with open("build/bench-web.json", "w") as f:
+    json.dump(out, f, indent=2)
+PY
