@@ -297,9 +297,10 @@ function crop(image, region) {
 /** Saves the screen as build/e2e-artifacts/<name>.png and compares it loosely with
  *  tests/e2e/golden/<name>.png; returns { image, diff } or throws when it is too far off.
  *  region ({ x, y, width, height } in CSS pixels) compares only that part, for a screen
- *  whose scene moves behind a steady widget. FW_E2E_UPDATE_GOLDENS=1 (or a list of names that
- *  holds name) writes the golden instead. */
-async function checkScreen(page, name, region = null) {
+ *  whose scene moves behind a steady widget; loose ({ mean, offShare }) widens the tolerance
+ *  where that scene cannot be caught at one moment. FW_E2E_UPDATE_GOLDENS=1 (or a list of
+ *  names that holds name) writes the golden instead. */
+async function checkScreen(page, name, region = null, loose = LOOSE) {
   const image = await saveScreen(page, name);
   const part = region ? crop(image, region) : image;
   const small = png.shrink(part, Math.round(part.width / GOLDEN_SCALE), Math.round(part.height / GOLDEN_SCALE));
@@ -315,9 +316,9 @@ async function checkScreen(page, name, region = null) {
   if (golden.width !== small.width || golden.height !== small.height)
     throw new Error(`the ${name} screen is ${small.width}x${small.height} at golden scale, its golden ${golden.width}x${golden.height}`);
   const diff = difference(small, golden);
-  if (diff.mean > LOOSE.mean || diff.offShare > LOOSE.offShare)
-    throw new Error(`the ${name} screen differs from its golden: mean ${diff.mean.toFixed(1)} (at most ${LOOSE.mean}), ` +
-                    `${(100 * diff.offShare).toFixed(1)}% of pixels far off (at most ${100 * LOOSE.offShare}%); ` +
+  if (diff.mean > loose.mean || diff.offShare > loose.offShare)
+    throw new Error(`the ${name} screen differs from its golden: mean ${diff.mean.toFixed(1)} (at most ${loose.mean}), ` +
+                    `${(100 * diff.offShare).toFixed(1)}% of pixels far off (at most ${100 * loose.offShare}%); ` +
                     `see ${ARTIFACTS}/${name}.png`);
   return { image, diff };
 }

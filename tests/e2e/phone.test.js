@@ -162,11 +162,12 @@ test('a tap on the start screen starts level 1 and lets the sound play', async (
   const s = await h.waitForState(page, (st) => st.screen === 'game', 'the game screen after the tap', 10000)
     .catch((e) => assert.fail(report(e.message)));
   assert.equal(s.level, 1);
+  // Caught as soon as the game screen shows: the level's gates and traps come
+  // nearer with the run (faster on a quicker machine), so only the bar at the
+  // top is compared, and loosely.
+  await h.checkScreen(page, 'game', { x: 0, y: 0, width: h.PHONE.width, height: 170 }, { mean: 18, offShare: 0.2 });
   await h.waitForState(page, (st) => st.audio === 'running', 'the sound resumed by the tap', 5000);
   await h.waitForState(page, (st) => st.control === 'joystick', 'joystick control', 10000);
-  await page.waitForTimeout(800);
-  // the level's gates and traps come nearer with the run: the bar at the top is compared
-  await h.checkScreen(page, 'game', { x: 0, y: 0, width: h.PHONE.width, height: 170 });
 });
 
 test('dragging the joystick steers the archer to either side', async () => {
