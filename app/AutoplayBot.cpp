@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
@@ -16,20 +17,49 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/characters/Character.h"
+#include "game/combat/CharacterData.h"
 #include "game/core/GameCore.h"
+#include "game/core/GameData.h"
 #include "game/core/PlayerManager.h"
+#include "game/level/PowerUpGate.h"
+#include "game/level/PowerUpGateController.h"
+#include "game/level/Trap.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/UI_UpgradeScreen.h"
 
 namespace {
 
 // A player looks at a new screen for a moment before tapping it.
 constexpr int kLookFrames = 45;
 constexpr int kTapCooldown = 10;
-// Enemies this close ahead make the bot stand so that the archer shoots.
-constexpr float kStandForEnemies = 14.0f;
+// Gates are chosen this far ahead (world units along the road); a pair
+// whose middle the archer has passed by this much is behind it.
+constexpr float kGateSight = 30.0f;
+constexpr float kGatePassed = -0.3f;
+// Traps are stepped around from this far ahead.
+constexpr float kTrapSight = 9.0f;
+// Room kept between a trap's edge and the archer's middle.
+constexpr float kBodyMargin = 0.6f;
+// The archer's sideways offsets used (the road's edges lie a little beyond).
+constexpr float kLaneLimit = 2.6f;
+// Stick per unit of sideways offset to the lane, and when the archer is on it.
+constexpr float kSteerGain = 1.5f;
+constexpr float kOnLane = 0.1f;
+// The stick pushed at least this far (the dead zone lies below).
+constexpr float kMinPush = 0.3f;
+// The boss circle: the boss this near, or this far (degrees) from the point
+// of the ring opposite it, sends the archer running round; within the
+// smaller angle it stands. The finger is held this far to a side (pixels).
+constexpr float kBossNear = 6.0f;
+constexpr float kBossAcross = 40.0f;
+constexpr float kBossFacing = 10.0f;
+constexpr float kCircleSwipe = 100.0f;
+// Below this health fraction healing gates are worth the most.
+constexpr float kLowHealth = 0.5f;
 
 bool Shown(const Behaviour* b) { return b && b->gameObject()->activeInHierarchy(); }
 
@@ -43,19 +73,6 @@ bool HitBelongsTo(Graphic* hit, GameObject* go) {
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
         if (t->gameObject() == go) return true;
         if (t->gameObject()->GetComponent<Button>()) return false;
-    }
-    return false;
-}
-
-/// A living enemy stands within reach ahead of the archer.
-bool EnemyAhead(const Scene& scene, const PlayerCharacter* archer) {
-    const int enemyLayer = LayerMask::NameToLayer("Enemy");
-    const Vector3 at = archer->transform()->position();
-    const Vector3 ahead = archer->playerController ? archer->playerController->transform()->forward() : Vector3::forward();
-    for (Character* c : scene.FindObjectsOfType<Character>()) {
-        if (c->isDead || c->gameObject()->layer != enemyLayer) continue;
-        const Vector3 v = c->transform()->position() - at;
-        if (v.magnitude() < kStandForEnemies && Vector3::Dot(v, ahead) > 0.0f) return true;
     }
     return false;
 }
@@ -123,8 +140,18 @@ bool AutoplayBot::TapScreenArea(Scene& scene, GameObject* target) {
     return false;
 }
 
+void AutoplayBot::StartScreen(Scene& scene) {
+    GameUI* ui = GameUI::Instance();
+    // The price stands on the upgrade button, the money at the top of the screen.
+    UI_UpgradeScreen* upgrade = ui->_upgradeScreen.Get();
+    const GameData* data = GameData::Instance();
+    if (upgrade && data && upgrade->gameObject()->activeInHierarchy() && data->Money() >= upgrade->startLevelUpgradePrice &&
+        TapButton(scene, upgrade->levelUpgradeButton.Get()))
+        return;
+    TapScreenArea(scene, ui->_startScreen->gameObject());
+}
+
 void AutoplayBot::BeforeFrame(Scene& scene) {
-    ++_frame;
     if (_cooldown > 0) --_cooldown;
     // A tap is a press in one frame and a release in the next.
     if (_finger == Finger::Tapping) {
@@ -152,7 +179,7 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
         Release();
         SetPhase("start screen");
         if (_phaseFrames < kLookFrames || covered) return;
-        TapScreenArea(scene, ui->_startScreen->gameObject());
+        StartScreen(scene);
         return;
     }
     if (!pc->character || pc->character->isDead) {
@@ -170,13 +197,136 @@ void AutoplayBot::BeforeFrame(Scene& scene) {
             break;
         case ControlType::Circular:
             SetPhase("circling the boss");
-            CircleBoss();
+            CircleBoss(scene);
             break;
         default:
             SetPhase("watching");
             Release();
             break;
     }
+}
+
+int AutoplayBot::GateScore(PowerUpType kind, float healthFraction) {
+    switch (kind) {
+        case PowerUpType::FrontArrows: return 90;
+        case PowerUpType::Burst: return 85;
+        case PowerUpType::SideArrows: return 80;
+        case PowerUpType::AttackRate: return 70;
+        case PowerUpType::AttackDamage: return 65;
+        case PowerUpType::AddLevel: return 60;
+        case PowerUpType::CriticalDamageChance: return 55;
+        case PowerUpType::Penentration: return 50;
+        case PowerUpType::CharacterRicochet: return 48;
+        case PowerUpType::FireArrows: return 46;
+        case PowerUpType::LightingArrows: return 45;
+        case PowerUpType::PoisonArrows: return 44;
+        case PowerUpType::IceArrows: return 42;
+        case PowerUpType::Stun: return 40;
+        case PowerUpType::IncreseHealth: return healthFraction < kLowHealth ? 75 : 38;
+        case PowerUpType::HealthRecovery: return healthFraction < kLowHealth ? 95 : 20;
+        case PowerUpType::HummingArrows: return 36;
+        case PowerUpType::VoidArrows: return 34;
+        case PowerUpType::CriticalDamage: return 30;
+        case PowerUpType::KnockBack: return 25;
+        case PowerUpType::ObstacleRicochet: return 10;
+        case PowerUpType::Random: break;
+    }
+    return 0;
+}
+
+float AutoplayBot::ChooseLane(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) const {
+    const Transform* box = pc->transform();
+    const Vector3 at = archer->transform()->localPosition();
+    const CharacterData* stats = archer->characterData();
+    const float health = stats ? stats->HealthFraction() : 1.0f;
+
+    // The nearest pair of gates ahead: run at its better gate.
+    float want = 0.0f;
+    float nearest = kGateSight;
+    for (PowerUpGateController* pair : scene.FindObjectsOfType<PowerUpGateController>()) {
+        const float dz = box->InverseTransformPoint(pair->transform()->position()).z - at.z;
+        if (dz < kGatePassed || dz > nearest) continue;
+        int best = -1;
+        for (const PowerUpGate* gate : {pair->powerUpGate1.Get(), pair->powerUpGate2.Get()}) {
+            if (!gate || !gate->gameObject()->activeInHierarchy()) continue;
+            const int score = GateScore(gate->powerUpType(), health);
+            if (score > best) {
+                best = score;
+                want = box->InverseTransformPoint(gate->transform()->position()).x;
+                nearest = dz;
+            }
+        }
+    }
+
+    // Traps just ahead close their width (and a body's breadth) of the road.
+    struct Span {
+        float from, to;
+    };
+    std::vector<Span> blocked;
+    for (Trap* trap : scene.FindObjectsOfType<Trap>()) {
+        const Collider* trigger = trap->_collider.Get();
+        const auto* box3 = dynamic_cast<const BoxCollider*>(trigger);
+        if (!box3 || !trigger->enabled()) continue;  // sprung traps are harmless
+        const Vector3 p = box->InverseTransformPoint(trap->transform()->TransformPoint(box3->center));
+        const Vector3 scale = trap->transform()->lossyScale();
+        const float hx = box3->size.x * 0.5f * std::fabs(scale.x) + kBodyMargin;
+        const float hz = box3->size.z * 0.5f * std::fabs(scale.z) + kBodyMargin;
+        const float dz = p.z - at.z;
+        if (dz < -hz || dz > kTrapSight + hz) continue;
+        blocked.push_back({p.x - hx, p.x + hx});
+    }
+    auto free = [&](float x) {
+        for (const Span& s : blocked)
+            if (x > s.from && x < s.to) return false;
+        return true;
+    };
+    if (free(want)) return Mathf::Clamp(want, -kLaneLimit, kLaneLimit);
+    // The free place nearest to the wish (the nearer to the archer on a tie).
+    float lane = at.x;
+    float cost = 1e9f;
+    for (float x = -kLaneLimit; x <= kLaneLimit + 1e-4f; x += 0.05f) {
+        if (!free(x)) continue;
+        const float c = std::fabs(x - want) + 0.01f * std::fabs(x - at.x);
+        if (c < cost) {
+            cost = c;
+            lane = x;
+        }
+    }
+    return lane;
+}
+
+bool AutoplayBot::EnemyInSight(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) {
+    const int enemyLayer = LayerMask::NameToLayer("Enemy");
+    const Vector3 at = archer->transform()->position();
+    const Vector3 ahead = pc->transform()->forward();
+    for (Character* c : scene.FindObjectsOfType<Character>()) {
+        if (c->isDead || c->gameObject()->layer != enemyLayer) continue;
+        Vector3 v = c->transform()->position() - at;
+        v.y = 0.0f;
+        if (v.magnitude() <= archer->fovRadius && Vector3::Angle(ahead, v) <= archer->fovAngle * 0.5f) return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Push(const PlayerController* pc, float h, float v) {
+    // The stick's base appears under the finger; its radius in pixels.
+    float radius = 60.0f;
+    if (VirtualJoystick* stick = pc->joystick.Get())
+        if (RectTransform* base = stick->background.Get()) {
+            Vector3 corners[4];
+            base->GetWorldCorners(corners);
+            radius = std::fabs(corners[2].x - corners[0].x) * 0.5f;
+        }
+    const Vector2 home{Screen::width * 0.5f, Screen::height * 0.22f};
+    if (_finger == Finger::Up) {
+        Hold(home);
+        return;
+    }
+    // A stick value inside the dead zone would not move the archer: keep a minimum push.
+    Vector2 push{h, v};
+    if (push.magnitude() > 1.0f) push = push.normalized();
+    if (push.magnitude() < kMinPush) push = push.magnitude() > 1e-3f ? push.normalized() * kMinPush : Vector2{0.0f, kMinPush};
+    Hold({_holdStart.x + push.x * radius, _holdStart.y + push.y * radius});
 }
 
 void AutoplayBot::Steer(Scene& scene) {
@@ -187,31 +337,32 @@ void AutoplayBot::Steer(Scene& scene) {
         return;
     }
     PlayerCharacter* archer = pc->character.Get();
-    if (EnemyAhead(scene, archer)) {
-        Release();  // stand: a standing archer shoots
+    const Vector3 at = archer->transform()->localPosition();
+    const bool still = std::fabs(at.z - _lastZ) < 1e-4f;
+    _stillFrames = still ? _stillFrames + 1 : 0;
+    _lastZ = at.z;
+    const float lane = ChooseLane(scene, pc, archer);
+    const float h = Mathf::Clamp((lane - at.x) * kSteerGain, -1.0f, 1.0f);
+    const bool onLane = std::fabs(lane - at.x) < kOnLane;
+
+    if (EnemyInSight(scene, pc, archer)) {
+        // Rest while the world runs past (the resting archer shoots); once the
+        // rear of the box drags it along, step forward to its front and rest again.
+        if (_resting && _stillFrames >= 2 && _finger == Finger::Up) _resting = false;
+        if (!_resting && _stillFrames >= 1 && _finger == Finger::Holding && at.z > 0.0f) _resting = true;
+        if (_resting) {
+            Release();
+        } else {
+            Push(pc, h, 1.0f);
+        }
         return;
     }
-    // Weave gently across the path while pushing a little forward.
-    const Vector3 offset = archer->transform()->localPosition();
-    const float wantX = 1.6f * std::sin(static_cast<float>(_frame) / 60.0f * 0.7f);
-    const float h = Mathf::Clamp((wantX - offset.x) * 0.6f, -1.0f, 1.0f);
-    const float v = Mathf::Clamp((0.8f - offset.z) * 0.5f, -1.0f, 1.0f);
-    // The stick's base appears under the finger; its radius in pixels.
-    float radius = 60.0f;
-    if (RectTransform* base = stick->background.Get()) {
-        Vector3 corners[4];
-        base->GetWorldCorners(corners);
-        radius = std::fabs(corners[2].x - corners[0].x) * 0.5f;
-    }
-    const Vector2 home{Screen::width * 0.5f, Screen::height * 0.22f};
-    if (_finger == Finger::Up) {
-        Hold(home);
+    _resting = false;
+    if (onLane) {
+        Release();  // the resting archer keeps its place across the road
         return;
     }
-    // A stick value just past the dead zone would not move the archer: keep a minimum push.
-    Vector2 push{h, v};
-    if (push.magnitude() < 0.3f) push = push.magnitude() > 1e-3f ? push.normalized() * 0.3f : Vector2{0.0f, 0.3f};
-    Hold({_holdStart.x + push.x * radius, _holdStart.y + push.y * radius});
+    Push(pc, h, Mathf::Clamp(-at.z * 0.5f, -0.5f, 0.5f));
 }
 
 void AutoplayBot::TapChest() {
@@ -220,13 +371,38 @@ void AutoplayBot::TapChest() {
     Tap({Screen::width * 0.5f, Screen::height * 0.5f});
 }
 
-void AutoplayBot::CircleBoss() {
+void AutoplayBot::CircleBoss(Scene& scene) {
+    PlayerController* pc = Controller();
+    const Character* boss = nullptr;
+    for (const Character* c : scene.FindObjectsOfType<Character>())
+        if (c->isBoss && !c->isDead) boss = c;
     const Vector2 home{Screen::width * 0.5f, Screen::height * 0.3f};
     if (_finger == Finger::Up) {
         Hold(home);
         return;
     }
-    // Hold the finger to one side of where it went down, switching sides every three seconds.
-    const float side = (_phaseFrames / 180) % 2 == 0 ? 1.0f : -1.0f;
-    Hold({_holdStart.x + side * 100.0f, _holdStart.y});
+    if (!boss) {
+        Hold(_holdStart);
+        return;
+    }
+    // Keep the boss across the ring: run around it toward the point opposite
+    // the boss while the boss is near or off to a side, stand (the archer
+    // shoots either way) once it faces the archer from across the ring.
+    const Vector3 centre = pc->bossAreaCenter();
+    const Vector3 a = pc->transform()->position() - centre;
+    const Vector3 b = boss->transform()->position() - centre;
+    const float archerAngle = std::atan2(a.x, a.z);
+    const float opposite = std::atan2(-b.x, -b.z);
+    const float gap = Mathf::DeltaAngle(opposite * Mathf::Rad2Deg, archerAngle * Mathf::Rad2Deg);
+    const float distance = Vector3::Distance(pc->transform()->position(), boss->transform()->position());
+    if (distance < kBossNear || std::fabs(gap) > kBossAcross) _circling = true;
+    else if (std::fabs(gap) < kBossFacing) _circling = false;
+    if (!_circling) {
+        Hold(_holdStart);
+        return;
+    }
+    // A finger to the right of where it went down turns the archer's angle on the ring down.
+    if (gap > kBossFacing) _circleSide = 1.0f;
+    else if (gap < -kBossFacing) _circleSide = -1.0f;
+    Hold({_holdStart.x + _circleSide * kCircleSwipe, _holdStart.y});
 }

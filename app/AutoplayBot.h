@@ -2,19 +2,25 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "game/level/PowerUpType.h"
 
 class Button;
 class GameObject;
+class PlayerCharacter;
+class PlayerController;
 class Scene;
 
 /// Plays the game as a finger would: before each frame it looks at what the
 /// screen shows (which screen is up, where its buttons are, where the
-/// archer, enemies and the chest stand) and writes only the primary
-/// pointer's state (down, held at a position, up), exactly what a touch or
-/// the mouse gives. It taps to start, steers with the joystick while the
-/// path runs (and stands to let the archer shoot when enemies are ahead),
-/// taps at the chest, swipes around the boss circle and presses the win
-/// and lose screens' buttons.
+/// archer, the gates with their icons, the traps, the enemies and the chest
+/// stand) and writes only the primary pointer's state (down, held at a
+/// position, up), exactly what a touch or the mouse gives. It buys a start
+/// level when the money covers it, taps to start, steers with the joystick
+/// through the better gate of each pair and around the traps, and when
+/// enemies come into the archer's sight it lets the world run past the
+/// resting archer (which shoots), stepping forward again each time the
+/// rear of the box drags it along; it taps at the chest, circles the boss
+/// and presses the win and lose screens' buttons.
 class AutoplayBot {
 public:
     /// Writes this frame's pointer state; call before each scene step.
@@ -24,6 +30,11 @@ public:
     const std::string& phase() const { return _phase; }
     /// Taps made so far.
     int taps() const { return _taps; }
+
+    /// How much the bot wants a gate of the kind shown by a power-up icon
+    /// (higher is better); the archer's health fraction makes healing
+    /// worth more when it is low.
+    static int GateScore(PowerUpType kind, float healthFraction);
 
 private:
     enum class Finger { Up, Tapping, Holding };
@@ -39,9 +50,19 @@ private:
     /// target and to none of its buttons' children other than target's own.
     bool TapScreenArea(Scene& scene, GameObject* target);
 
+    /// The start screen: buys start levels while the money covers the price, then taps to play.
+    void StartScreen(Scene& scene);
     void Steer(Scene& scene);
+    /// The sideways offset to run at: the better gate of the next pair,
+    /// moved off the traps just ahead.
+    float ChooseLane(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) const;
+    /// A living enemy stands where the archer can shoot it.
+    static bool EnemyInSight(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer);
+    /// Holds the stick pushed by (h, v), each -1..1.
+    void Push(const PlayerController* pc, float h, float v);
     void TapChest();
-    void CircleBoss();
+    /// Runs round the boss circle to keep the boss across it.
+    void CircleBoss(Scene& scene);
 
     std::string _phase;
     int _phaseFrames = 0;
@@ -50,5 +71,13 @@ private:
     Vector2 _holdStart;
     int _cooldown = 0;
     int _taps = 0;
-    int _frame = 0;
+    /// Letting the world run past the archer while it shoots.
+    bool _resting = false;
+    /// The archer's forward offset in the box last frame.
+    float _lastZ = 0.0f;
+    /// Frames since the offset last changed while resting or pushing forward.
+    int _stillFrames = 0;
+    /// Running round the boss circle, and which way (the finger's side).
+    bool _circling = false;
+    float _circleSide = 1.0f;
 };

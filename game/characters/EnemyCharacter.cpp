@@ -13,6 +13,7 @@
 #include "game/core/GameCore.h"
 #include "game/core/LevelController.h"
 #include "game/core/PlayerManager.h"
+#include "game/level/ChestController.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/vfx/VFXManager.h"
@@ -110,6 +111,7 @@ void EnemyCharacter::Death() {
             if (const GameObject* chestTemplate = core->chest.Get()) {
                 LevelController* level = core->CurrentLevel.Get();
                 GameObject* chest = Instantiate(chestTemplate, level ? level->transform() : nullptr);
+                if (ChestController* c = chest ? chest->GetComponent<ChestController>() : nullptr) c->EnableBar(false);
                 if (chest) chest->transform()->SetPosition(_baseSpawnPosition + Vector3::down() * kChestDrop);
             }
         }

@@ -1,14 +1,21 @@
 // The game's own main scene and levels, played through the pointer as a
 // finger would: the joystick during the run, taps at the chest, a swipe in
 // the boss circle.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
 #include "engine/rendering/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/abilities/AbilityController.h"
 #include "game/characters/Character.h"
+#include "game/characters/EnabledEnemiesDataSO.h"
+#include "game/characters/EnemyCharacter.h"
+#include "game/combat/AttackData.h"
+#include "game/ui/CharacterBar.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectileManager.h"
@@ -59,6 +66,22 @@ protected:
         }
         return done();
     }
+
+    /// The level's boss, or null.
+    EnemyCharacter* Boss() const {
+        for (EnemyCharacter* e : scene->FindObjectsOfType<EnemyCharacter>())
+            if (e->isBoss) return e;
+        return nullptr;
+    }
+    /// Kills c with one arrow of the archer.
+    void Kill(Character* c) {
+        AttackData hit(c, archer());
+        hit.AddDamage(DamageType::Physical, 100000);
+        c->characterData()->Damage(hit);
+    }
+    EnabledEnemiesDataSO* enemies() const { return core->enabledEnemiesDataSO.Get(); }
+    /// The enemies of the set, each held by a Ref.
+    std::vector<Ref<Character>> Members() const { return enemies()->Items; }
 
     GameCore* core = nullptr;
     PlayerController* controller = nullptr;
@@ -142,7 +165,8 @@ TEST_F(LevelPlayTest, BossLevelWalksIntoTheCircleAndSwipesAroundIt) {
     StepFrames(1);
     const Vector3 after = controller->transform()->position();
     EXPECT_GT(Vector3::Distance(before, after), 1.0f);
-    EXPECT_NEAR(Vector3::Distance(after, centre), area->radius, 0.3f);
+    // the controller trails its point on the ring a little inside it
+    EXPECT_NEAR(Vector3::Distance(after, centre), area->radius, 0.06f * area->radius);
     StepSeconds(0.5f);  // the turn toward the centre catches up
     Vector3 toCentre = (centre - after).normalized();
     EXPECT_GT(Vector3::Dot(controller->transform()->forward(), toCentre), 0.95f);
@@ -157,6 +181,105 @@ TEST_F(LevelPlayTest, ArcherDeathLosesTheLevel) {
     EXPECT_FALSE(controller->joystick->gameObject()->activeSelf());
     EXPECT_EQ(controller->pathSpeed(), 0.0f);
     EXPECT_EQ(GameData::Instance()->Level(), 2);
+}
+
+// Each level's spawner points make its enemies when the level starts:
+// goblins on level 1, goblins and fire casters on level 2, and on level 3
+// also the boss standing in its circle with its six abilities.
+TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
+    struct Case {
+        int level;
+        bool casters;
+        bool boss;
+    };
+    const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Format("level {0}", c.level));
+        Boot(c.level);
+        Transform* root = core->CurrentLevel->transform();
+        int goblins = 0, casters = 0, bosses = 0;
+        for (const Ref<Character>& m : Members()) {
+            ASSERT_TRUE(m);
+            const std::string& name = m->gameObject()->name;
+            goblins += name == "Goblin";
+            casters += name == "Caster";
+            bosses += m->isBoss;
+            bool underLevel = false;
+            for (Transform* t = m->transform(); t; t = t->parent()) underLevel |= t == root;
+            EXPECT_TRUE(underLevel) << name;
+            // along the road, before the finish line
+            EXPECT_LT(std::fabs(m->transform()->position().x), 6.0f) << name;
+            if (!m->isBoss) EXPECT_LT(m->transform()->position().z, 104.0f) << name;
+        }
+        EXPECT_GE(goblins, 4);
+        EXPECT_EQ(casters > 0, c.casters);
+        EXPECT_EQ(bosses, c.boss ? 1 : 0);
+        if (c.boss) {
+            EnemyCharacter* boss = Boss();
+            ASSERT_TRUE(boss && boss->abilityController);
+            EXPECT_EQ(boss->abilityController->abilitiesData().size(), 6u);
+            EXPECT_EQ(boss->transform()->localScale(), Vector3::one());
+            const BossArea* area = core->CurrentLevel->bossArea.Get();
+            EXPECT_LT(Vector3::Distance(boss->transform()->position(), area->transform()->position()), area->radius);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// The boss's death wins the level once and drops one chest, which is
+// decoration: its bar is hidden and its collider off, so arrows pass it.
+TEST_F(LevelPlayTest, BossDeathWinsOnceAndDropsOneChestWithItsBarHidden) {
+    Boot(3);
+    core->StartLevel();
+    ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
+    StepSeconds(3);
+    EnemyCharacter* boss = Boss();
+    ASSERT_NE(boss, nullptr);
+    const Vector3 spawn = boss->_baseSpawnPosition;
+    Kill(boss);
+    StepSeconds(3);  // arrows still in flight, the ragdoll falls
+    EXPECT_EQ(std::count(log->lines.begin(), log->lines.end(), "round_end 3 1"), 1);
+    EXPECT_EQ(GameData::Instance()->Level(), 4);
+    EXPECT_TRUE(Shown(GameUI::Instance()->_winScreen.Get()));
+    const auto chests = core->CurrentLevel->gameObject()->GetComponentsInChildren<ChestController>(true);
+    ASSERT_EQ(chests.size(), 1u);
+    ChestController* chest = chests[0];
+    EXPECT_EQ(chest->transform()->position(), spawn + Vector3::down());
+    ASSERT_TRUE(chest->_characterBar);
+    EXPECT_FALSE(chest->_characterBar->gameObject()->activeSelf());
+    const Collider* trigger = chest->GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_FALSE(trigger->enabled());
+    EXPECT_EQ(chest->money, chest->baseMoney());  // no arrow took money out of it
+}
+
+// Replacing a level takes its enemies out of the shared set in the same
+// frame: after a win on the boss level the next level (1, whose enemies all
+// come from spawner points) starts with an empty set, which its spawners
+// fill a frame later with enemies of the new level only.
+TEST_F(LevelPlayTest, ReplacingALevelEmptiesTheEnemySet) {
+    Boot(3);
+    core->StartLevel();
+    StepSeconds(6);  // the first goblins chase the archer
+    std::vector<Ref<Character>> old = Members();
+    ASSERT_GE(old.size(), 5u);
+    ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
+    Kill(Boss());
+    ASSERT_TRUE(StepUntil([&] { return Shown(GameUI::Instance()->_winScreen.Get()); }, 1));
+    LevelController* previous = core->CurrentLevel.Get();
+    core->NextLevel();
+    ASSERT_TRUE(StepUntil([&] { return core->CurrentLevel.Get() != previous; }, 2));
+    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_1");
+    EXPECT_TRUE(enemies()->Items.empty());
+    for (const Ref<Character>& o : old) EXPECT_FALSE(o);  // the old level's enemies are gone
+    StepFrames(1);
+    ASSERT_GE(enemies()->Items.size(), 4u);
+    Transform* root = core->CurrentLevel->transform();
+    for (const Ref<Character>& m : Members()) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->transform()->parent()->parent(), root);  // the spawner point's copy
+    }
 }
 
 }  // namespace
