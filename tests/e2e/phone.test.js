@@ -162,10 +162,10 @@ test('a tap on the start screen starts level 1 and lets the sound play', async (
   const s = await h.waitForState(page, (st) => st.screen === 'game', 'the game screen after the tap', 10000)
     .catch((e) => assert.fail(report(e.message)));
   assert.equal(s.level, 1);
-  // Caught as soon as the game screen shows: the level's gates and traps come
-  // nearer with the run (faster on a quicker machine), so only the bar at the
-  // top is compared, and loosely.
-  await h.checkScreen(page, 'game', { x: 0, y: 0, width: h.PHONE.width, height: 170 }, { mean: 18, offShare: 0.2 });
+  // The level's gates, traps and enemies come nearer with the run (faster on
+  // a quicker machine) and show through the bar, so only the inside of the
+  // bar's opaque end icon (the chest of level 1) is compared.
+  await h.checkScreen(page, 'game', { x: 288, y: 119, width: 36, height: 36 });
   await h.waitForState(page, (st) => st.audio === 'running', 'the sound resumed by the tap', 5000);
   await h.waitForState(page, (st) => st.control === 'joystick', 'joystick control', 10000);
 });
