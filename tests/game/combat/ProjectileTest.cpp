@@ -227,9 +227,10 @@ TEST_F(ProjectileTest, StraightArrowReturnsOnceBeyondItsRange) {
     SetUpArcher();
     Fire();
     Projectile* arrow = Flying(pool)[0];
-    StepSeconds(2.4f);  // 48 units
+    const float speed = settings->playerParameters.projectileSpeed;
+    StepSeconds((arrow->lifeDistance - 2.0f) / speed);  // 2 units short of its range
     EXPECT_TRUE(arrow->gameObject()->activeSelf());
-    StepSeconds(0.2f);
+    StepSeconds(4.0f / speed);
     EXPECT_FALSE(arrow->gameObject()->activeSelf());
 }
 
