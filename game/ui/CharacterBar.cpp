@@ -8,25 +8,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/GameCamera.h"
-
-namespace {
-RectTransform* RectOf(const Ref<Image>& image) {
-    Image* i = image.Get();
-    return i ? i->rectTransform() : nullptr;
-}
-}  // namespace
-
-Vector2 CharacterBar::FillPosition(Vector3 emptyOffset, float f) {
-    const Vector2 empty{emptyOffset.x, emptyOffset.y};
-    return empty + (Vector2::zero() - empty) * Mathf::Clamp01(f);
-}
+#include "game/ui/SlidingFill.h"
 
 void CharacterBar::Start() {
-    if (RectTransform* rt = RectOf(_healthBarFill)) rt->anchoredPosition = Vector2::zero();
-    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+    SlidingFill::Place(_healthBarFill.Get(), _maxOffsetPosition, 1.0f);
+    SlidingFill::Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
 }
 
 void CharacterBar::LateUpdate() {
@@ -36,7 +24,7 @@ void CharacterBar::LateUpdate() {
 
 void CharacterBar::SetLevel(int characterLevel) {
     if (Text* label = _characterLevel.Get()) label->text = "lvl." + std::to_string(characterLevel);
-    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+    SlidingFill::Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
 }
 
 void CharacterBar::UpdateHealth(float value) {
@@ -53,13 +41,13 @@ void CharacterBar::UpdateLevel(float value) {
         SetLevelValue(value);
 }
 
-void CharacterBar::SetHealthValue(float value) { Place(_healthBarFill.Get(), _maxOffsetPosition, value); }
+void CharacterBar::SetHealthValue(float value) { SlidingFill::Place(_healthBarFill.Get(), _maxOffsetPosition, value); }
 
 void CharacterBar::SetLevelValue(float value) {
-    Place(_levelBarFill.Get(), _maxLevelOffsetPosition, value);
+    SlidingFill::Place(_levelBarFill.Get(), _maxLevelOffsetPosition, value);
     if (value >= 1.0f) {
         OnLevelIncrease.Invoke();
-        Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
+        SlidingFill::Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
     }
 }
 
@@ -71,34 +59,14 @@ void CharacterBar::UpdateHealthBar(float value) {
     }
 }
 
-void CharacterBar::Place(Image* fill, Vector3 emptyOffset, float value) {
-    if (RectTransform* rt = fill ? fill->rectTransform() : nullptr) rt->anchoredPosition = FillPosition(emptyOffset, value);
-}
-
-Coroutine CharacterBar::Glide(Ref<Image> fill, Vector3 emptyOffset, float value) {
-    RectTransform* rt = RectOf(fill);
-    if (!rt) co_return;
-    const Vector2 from = rt->anchoredPosition;
-    const Vector2 to = FillPosition(emptyOffset, value);
-    float elapsed = 0.0f;
-    while (elapsed < _updateTime) {
-        rt->anchoredPosition = from + (to - from) * Mathf::Clamp01(elapsed / _updateTime);
-        elapsed += Time::deltaTime;
-        co_await NextFrame();
-        rt = RectOf(fill);
-        if (!rt) co_return;
-    }
-    rt->anchoredPosition = to;
-}
-
 Coroutine CharacterBar::UpdateHealthBarWithDelay(Ref<Image> fill, float value) {
-    co_await Glide(fill, _maxOffsetPosition, value);
+    co_await SlidingFill::Glide(fill, _maxOffsetPosition, value, _updateTime);
 }
 
 Coroutine CharacterBar::UpdateLevelBarWithDelay(Ref<Image> fill, float value) {
-    co_await Glide(fill, _maxLevelOffsetPosition, value);
+    co_await SlidingFill::Glide(fill, _maxLevelOffsetPosition, value, _updateTime);
     if (value >= 1.0f) {
-        Place(fill.Get(), _maxLevelOffsetPosition, 0.0f);
+        SlidingFill::Place(fill.Get(), _maxLevelOffsetPosition, 0.0f);
         OnLevelIncrease.Invoke();
     }
 }

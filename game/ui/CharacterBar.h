@@ -13,7 +13,7 @@ class Text;
 
 /// The small world-space bar over a character (or the money chest): a health
 /// bar, a level-progress bar and a "lvl." label. Each bar shows a fraction by
-/// sliding its fill sideways inside a masked frame; changes glide over
+/// sliding its fill sideways inside a masked frame (SlidingFill); changes glide over
 /// _updateTime. A full level bar tells the owner that a level was gained.
 /// After all per-frame updates the bar turns to face the way the camera does.
 class CharacterBar : public Behaviour {
@@ -34,9 +34,6 @@ public:
     Vector3 _maxLevelOffsetPosition{-200.0f, 0.0f, 0.0f};
     /// Raised when the level bar reaches full.
     Event<> OnLevelIncrease;
-
-    /// Fill position for fraction f (clamped to 0..1) with empty at emptyOffset.
-    static Vector2 FillPosition(Vector3 emptyOffset, float f);
 
     void Start() override;
     void LateUpdate() override;
@@ -59,8 +56,5 @@ public:
 private:
     Coroutine UpdateHealthBarWithDelay(Ref<Image> fill, float value);
     Coroutine UpdateLevelBarWithDelay(Ref<Image> fill, float value);
-    /// Slides fill from where it is to the position of value.
-    Coroutine Glide(Ref<Image> fill, Vector3 emptyOffset, float value);
     Coroutine UpdateWithDelay(Ref<Image> fill, float value);
-    void Place(Image* fill, Vector3 emptyOffset, float value);
 };

@@ -1,29 +1,13 @@
 #include "game/ui/UI_LevelProgressBar.h"
 
-#include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
-#include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteField.h"
+#include "game/ui/SlidingFill.h"
 
-namespace {
-RectTransform* RectOf(Image* image) { return image ? image->rectTransform() : nullptr; }
-}  // namespace
+void UI_LevelProgressBar::Start() { SlidingFill::Place(_levelBarFill.Get(), _maxOffsetPosition, 0.0f); }
 
-Vector2 UI_LevelProgressBar::FillPosition(Vector3 emptyOffset, float p) {
-    const float q = Mathf::Clamp01(p);
-    const Vector2 empty{emptyOffset.x, emptyOffset.y};
-    return empty + (Vector2::zero() - empty) * q;
-}
-
-void UI_LevelProgressBar::Start() {
-    if (RectTransform* rt = RectOf(_levelBarFill.Get())) rt->anchoredPosition = {_maxOffsetPosition.x, _maxOffsetPosition.y};
-}
-
-void UI_LevelProgressBar::SetLevelValue(float value) {
-    if (RectTransform* rt = RectOf(_levelBarFill.Get())) rt->anchoredPosition = FillPosition(_maxOffsetPosition, value);
-}
+void UI_LevelProgressBar::SetLevelValue(float value) { SlidingFill::Place(_levelBarFill.Get(), _maxOffsetPosition, value); }
 
 void UI_LevelProgressBar::UpdateLevelProgress(float value) {
     if (isActiveAndEnabled())
@@ -37,19 +21,7 @@ void UI_LevelProgressBar::SetTargetImage(bool isBossLevel) {
 }
 
 Coroutine UI_LevelProgressBar::UpdateBarWithDelay(Ref<Image> barFill, float newValue) {
-    RectTransform* rt = RectOf(barFill.Get());
-    if (!rt) co_return;
-    const Vector2 start = rt->anchoredPosition;
-    const Vector2 end = FillPosition(_maxOffsetPosition, newValue);
-    float elapsed = 0.0f;
-    while (elapsed < _updateTime) {
-        rt->anchoredPosition = start + (end - start) * Mathf::Clamp01(elapsed / _updateTime);
-        elapsed += Time::deltaTime;
-        co_await NextFrame();
-        rt = RectOf(barFill.Get());
-        if (!rt) co_return;
-    }
-    rt->anchoredPosition = end;
+    co_await SlidingFill::Glide(barFill, _maxOffsetPosition, newValue, _updateTime);
 }
 
 FW_REFLECT(UI_LevelProgressBar) {

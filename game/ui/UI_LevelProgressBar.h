@@ -13,6 +13,7 @@ class Sprite;
 /// The level progress bar of the game screen: its fill slides in from the
 /// left as the player advances (moved, not scaled), and the icon at its end
 /// shows whether a boss or a chest waits there.
+/// The fill is a SlidingFill.
 class UI_LevelProgressBar : public Behaviour {
 public:
     /// The fill; its anchored position slides from the empty offset to (0, 0).
@@ -25,9 +26,6 @@ public:
     Ref<Image> _levelTargetImage;
     std::shared_ptr<Sprite> _chestTarget;
     std::shared_ptr<Sprite> _bossTarget;
-
-    /// The fill's anchored position for progress p (clamped to 0..1).
-    static Vector2 FillPosition(Vector3 emptyOffset, float p);
 
     void Start() override;
     /// Places the fill for value at once.

@@ -2,8 +2,6 @@
 // the real main scene and level 1, rendered at 390×844 through surfaceless EGL.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "engine/data/Resources.h"
@@ -20,6 +18,7 @@
 #include "render/OffscreenContext.h"
 #include "render/Overlay.h"
 #include "render/Renderer.h"
+#include "tests/render/GoldenImage.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -75,34 +74,9 @@ protected:
         return img;
     }
 
-    /// Compares with tests/app/golden/<name>.png (a channel more than 8 levels
-    /// off in at most 0.1 % of the pixels); FW_UPDATE_GOLDEN=1 rewrites it.
+    /// Compares the frame with tests/app/golden/<name>.png (ExpectMatchesGoldenFile).
     void ExpectMatchesGolden(const std::string& name) {
-        const ImageData image = Render();
-        const std::string golden = std::string(FW_SOURCE_DIR) + "/tests/app/golden/" + name + ".png";
-        const char* update = std::getenv("FW_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") {
-            ASSERT_TRUE(ImageIO::WritePng(golden, image));
-            return;
-        }
-        ImageData expected = ImageIO::ReadPng(golden);
-        ASSERT_FALSE(expected.empty()) << "missing golden " << golden << " (make it with FW_UPDATE_GOLDEN=1)";
-        ASSERT_EQ(expected.width, image.width);
-        ASSERT_EQ(expected.height, image.height);
-        int differing = 0;
-        for (size_t i = 0; i < image.pixels.size(); i += 4) {
-            int worst = 0;
-            for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
-            if (worst > 8) ++differing;
-        }
-        const int allowed = image.width * image.height / 1000;
-        if (differing > allowed) {
-            const std::string actual = testing::TempDir() + name + "_actual.png";
-            ImageIO::WritePng(actual, image);
-            ADD_FAILURE() << differing << " pixels differ from " << golden << " (allowed " << allowed
-                          << "); this frame is in " << actual;
-        }
+        ExpectMatchesGoldenFile(Render(), std::string(FW_SOURCE_DIR) + "/tests/app/golden/" + name + ".png", name);
     }
 
     TempDir dataDir;
@@ -146,19 +120,6 @@ TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {
     pill->GetWorldCorners(p);
     // the coin's right half (its left half hangs over the pill's edge) and the
     // screen right of the pill: no digit may reach either
-    auto differs = [](const ImageData& a, const ImageData& b, int x0, int x1, int y0, int y1) {
-        int n = 0;
-        for (int y = std::max(y0, 0); y < std::min(y1, b.height); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, b.width); ++x) {
-                const size_t i = (static_cast<size_t>(y) * b.width + x) * 4;
-                for (int k = 0; k < 3; ++k)
-                    if (std::abs(int(a.pixels[i + k]) - int(b.pixels[i + k])) > 8) {
-                        ++n;
-                        break;
-                    }
-            }
-        return n;
-    };
     GameData::Instance()->SetMoney(0);
     ui->UpdateMoneyScreen();
     const ImageData small = Render();
@@ -169,7 +130,7 @@ TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {
         GameData::Instance()->SetMoney(money);
         ui->UpdateMoneyScreen();
         const ImageData big = Render();
-        EXPECT_EQ(differs(small, big, coinX0, coinX1, coinY0, coinY1), 0) << money << " over the coin";
-        EXPECT_EQ(differs(small, big, pillX1, kWidth, pillY0, pillY1), 0) << money << " beyond the pill";
+        EXPECT_EQ(DifferingPixels(small, big, coinX0, coinX1, coinY0, coinY1), 0) << money << " over the coin";
+        EXPECT_EQ(DifferingPixels(small, big, pillX1, kWidth, pillY0, pillY1), 0) << money << " beyond the pill";
     }
 }

@@ -12,23 +12,18 @@
 #include "engine/ui/Text.h"
 #include "game/ui/GameUI.h"
 #include "game/vfx/VFXManager.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
 /// The game's own main scene and level data, booted headless.
-class MainSceneTest : public GameFixture {
+class MainSceneTest : public MainSceneFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
+        MainSceneFixture::SetUp();
         ASSERT_TRUE(Resources::LoadScene("scenes/Main", *scene));
         StepFrames(1);
         core = GameCore::Instance();
         ASSERT_NE(core, nullptr);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
     }
     std::string LevelName() const { return core->CurrentLevel ? core->CurrentLevel->gameObject()->name : "<none>"; }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeSelf(); }

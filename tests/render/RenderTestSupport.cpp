@@ -1,11 +1,9 @@
 #include "tests/render/RenderTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/rendering/RenderSettings.h"
 #include "engine/rendering/Screen.h"
 #include "render/Overlay.h"
+#include "tests/render/GoldenImage.h"
 
 OffscreenContext* RenderFixture::context() {
     // never freed: the GL driver's own teardown at exit is enough
@@ -48,27 +46,5 @@ ImageData RenderFixture::Render() {
 }
 
 void RenderFixture::ExpectMatchesGolden(const ImageData& image, const std::string& name) {
-    const std::string golden = std::string(FW_SOURCE_DIR) + "/tests/render/golden/" + name + ".png";
-    const char* update = std::getenv("FW_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        ASSERT_TRUE(ImageIO::WritePng(golden, image));
-        return;
-    }
-    ImageData expected = ImageIO::ReadPng(golden);
-    ASSERT_FALSE(expected.empty()) << "missing golden " << golden << " (make it with FW_UPDATE_GOLDEN=1)";
-    ASSERT_EQ(expected.width, image.width);
-    ASSERT_EQ(expected.height, image.height);
-    int differing = 0;
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(image.pixels[i + c]) - int(expected.pixels[i + c])));
-        if (worst > 8) ++differing;
-    }
-    const int allowed = image.width * image.height / 1000;
-    if (differing > allowed) {
-        std::string actual = testing::TempDir() + name + "_actual.png";
-        ImageIO::WritePng(actual, image);
-        ADD_FAILURE() << differing << " pixels differ from " << golden << " (allowed " << allowed
-                      << "); this frame is in " << actual;
-    }
+    ExpectMatchesGoldenFile(image, std::string(FW_SOURCE_DIR) + "/tests/render/golden/" + name + ".png", name);
 }

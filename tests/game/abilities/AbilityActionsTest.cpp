@@ -17,6 +17,20 @@ protected:
         // 0 at the ends, 1 halfway
         jumpCurve = AnimationCurve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
     }
+    /// Lets the figures start (a frame), turns boss on archer and gives a
+    /// record of the counting ability for it.
+    std::unique_ptr<AbilityData> Engage(EnemyCharacter* boss, PlayerCharacter* archer) {
+        StepFrames(1);
+        boss->Target = archer;
+        return Record(boss, counting);
+    }
+    /// Removes both figures and lets the removal happen.
+    void Clear(EnemyCharacter* boss, PlayerCharacter* archer) {
+        Object::Destroy(boss->gameObject());
+        Object::Destroy(archer->gameObject());
+        StepFrames(1);
+    }
+
     std::shared_ptr<CountingAbility> counting;
     AnimationCurve jumpCurve;
 };
@@ -62,9 +76,7 @@ TEST_F(AbilityActionsTest, GuardsReportTheEndAtOnceWithoutATargetWithADeadOneOrW
             if (why != Running) EXPECT_EQ(boss->transform()->position(), at);
             StepSeconds(4.0f);  // a running action ends once, on its own
             EXPECT_EQ(counting->ends, why == Running ? 2 : 1);
-            Object::Destroy(boss->gameObject());
-            Object::Destroy(archer->gameObject());
-            StepFrames(1);
+            Clear(boss, archer);
         }
     }
 }
@@ -73,9 +85,7 @@ TEST_F(AbilityActionsTest, JumpLandsWhereTheTargetStoodWhenItBeganAndStrikesArou
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 8});
     PlayerCharacter* bystander = Archer({4, 0, 12});  // 4 from the landing point, then out of reach
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->Jump(*record, jumpCurve, 1.0f);
     EXPECT_FALSE(boss->isActionsEnabled);
     archer->transform()->SetPosition({6, 0, 8});  // steps aside, and falls, during the wind-up
@@ -105,9 +115,7 @@ TEST_F(AbilityActionsTest, TwirlSpinsChasesAndBurnsNearbyPlayersAboutTenTimesASe
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 3}, 1000.0f);
     PlayerCharacter* far = Archer({0, 0, 12}, 1000.0f);
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->Twirl(*record, 2.0f, 1);
     StepSeconds(0.5f);
     EXPECT_EQ(Health(archer), 1000.0f);
@@ -131,9 +139,7 @@ TEST_F(AbilityActionsTest, TwirlSpinsChasesAndBurnsNearbyPlayersAboutTenTimesASe
 TEST_F(AbilityActionsTest, DashEndsBeyondTheTargetAndHitsEachPlayerInItsPathOnce) {
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 6});
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->Dash(*record, AnimationCurve(), 0.5f);
     EXPECT_NE(boss->characterData()->AttachedVFXOf(VFXType::Ability_Dash), nullptr);
     StepSeconds(0.5f + 0.5f + 2 * kFrame);
@@ -151,9 +157,7 @@ TEST_F(AbilityActionsTest, DashEndsBeyondTheTargetAndHitsEachPlayerInItsPathOnce
 TEST_F(AbilityActionsTest, TwoMeteorsFallAtOnceAndTheFirstImpactFreesTheUser) {
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 6});
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->Meteor(*record, 1.0f);
     EXPECT_EQ(Playing(VFXType::Cast_Fire_Attack).size(), 1u);
     EXPECT_FALSE(boss->isActionsEnabled);
@@ -189,9 +193,7 @@ TEST_F(AbilityActionsTest, SpawnCreepsSummonsOneCreepOnTheUsersTargetPerUse) {
     creepFigure->_characterData = creepStats;
     EnemyCharacter* boss = Boss({2, 0, 1});
     PlayerCharacter* archer = Archer({0, 0, 30});
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->SpawnCreeps(*record, creepTemplate, 1.0f);
     ASSERT_EQ(level->transform()->childCount(), 1);
     Transform* creep = level->transform()->GetChild(0);
@@ -220,10 +222,8 @@ TEST_F(AbilityActionsTest, HealRestoresAHundredUpToTheMaximum) {
         SCOPED_TRACE(c.damage);
         EnemyCharacter* boss = Boss(Vector3::zero(), 200.0f);
         PlayerCharacter* archer = Archer({0, 0, 30});
-        StepFrames(1);
-        boss->Target = archer;
+        auto record = Engage(boss, archer);
         Hit(boss, nullptr, static_cast<int>(c.damage));
-        auto record = Record(boss, counting);
         abilities->Heal(*record);
         StepSeconds(0.4f);
         EXPECT_EQ(Health(boss), 200.0f - c.damage);
@@ -233,9 +233,7 @@ TEST_F(AbilityActionsTest, HealRestoresAHundredUpToTheMaximum) {
         StepSeconds(0.5f);
         EXPECT_EQ(counting->ends, 1);
         counting->ends = 0;
-        Object::Destroy(boss->gameObject());
-        Object::Destroy(archer->gameObject());
-        StepFrames(1);
+        Clear(boss, archer);
         for (GameObject* g : Playing(VFXType::Ability_Heal)) g->SetActive(false);
     }
 }
@@ -243,9 +241,7 @@ TEST_F(AbilityActionsTest, HealRestoresAHundredUpToTheMaximum) {
 TEST_F(AbilityActionsTest, AFallenUserHurtsNoOneWithItsRunningActions) {
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 3}, 1000.0f);
-    StepFrames(1);
-    boss->Target = archer;
-    auto twirl = Record(boss, counting);
+    auto twirl = Engage(boss, archer);
     auto meteor = Record(boss, counting);
     abilities->Twirl(*twirl, 3.0f, 5);
     abilities->Meteor(*meteor, 1.5f);
@@ -264,9 +260,7 @@ TEST_F(AbilityActionsTest, AFallenUserHurtsNoOneWithItsRunningActions) {
 TEST_F(AbilityActionsTest, SwitchingTheUserOffEndsItsActionsWithoutBlockingThemLater) {
     EnemyCharacter* boss = Boss();
     PlayerCharacter* archer = Archer({0, 0, 6});
-    StepFrames(1);
-    boss->Target = archer;
-    auto record = Record(boss, counting);
+    auto record = Engage(boss, archer);
     abilities->Meteor(*record, 1.0f);
     abilities->Heal(*record);
     ASSERT_EQ(level->transform()->childCount(), 1);

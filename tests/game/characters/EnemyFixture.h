@@ -32,31 +32,12 @@ protected:
 
     /// An enemy standing at position, facing +z, in the shared set once enabled.
     EnemyCharacter* Foe(const char* name, Vector3 position, EnemySetup setup) {
-        GameObject* go = Create(name);
-        go->SetActive(false);
-        go->layer = LayerMask::NameToLayer("Enemy");
-        go->transform()->SetPosition(position);
-        auto* body = go->AddComponent<Rigidbody>();
-        body->useGravity = false;
-        body->constraints = kFreezeRotation;
-        auto* capsule = go->AddComponent<CapsuleCollider>();
-        capsule->isTrigger = true;
-        capsule->radius = 0.4f;
-        capsule->height = 2.0f;
-        capsule->center = Vector3(0, 1, 0);
-        auto* stats = go->AddComponent<CharacterData>();
-        stats->stats.health = setup.health;
-        stats->stats.moveSpeed = setup.moveSpeed;
-        stats->level = setup.level;
-        auto* e = go->AddComponent<EnemyCharacter>();
-        e->_characterData = stats;
-        e->_rigidbody = body;
-        e->_collider = capsule;
+        auto* e = Body<EnemyCharacter>(name, "Enemy", position, setup.health, setup.moveSpeed, setup.level);
         e->isBoss = setup.boss;
         e->fovRadius = setup.fovRadius;
         e->_enabledEnemiesDataSO = enemies;
         if (setup.armed) Arm(e, Weapon::WeaponType::Melee, setup.weaponDamage)->attackRadius = setup.reach;
-        go->SetActive(true);
+        e->gameObject()->SetActive(true);
         return e;
     }
     EnemyCharacter* Foe(const char* name, Vector3 position) { return Foe(name, position, EnemySetup{}); }

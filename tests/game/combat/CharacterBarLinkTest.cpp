@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/CharacterBar.h"
+#include "game/ui/SlidingFill.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(CharacterBarLinkTest, BarShowsLevelHealthAndRaisesTheLevelOnceWhenFull) {
     onArcher.AddDamage(DamageType::Physical, 25);
     archer->characterData()->Damage(onArcher);
     StepFrames(2);
-    EXPECT_EQ(bar.health->rectTransform()->anchoredPosition, CharacterBar::FillPosition(bar.bar->_maxOffsetPosition, 0.75f));
+    EXPECT_EQ(bar.health->rectTransform()->anchoredPosition, SlidingFill::Position(bar.bar->_maxOffsetPosition, 0.75f));
 
     AttackData kill(goblin, archer);
     kill.AddDamage(DamageType::Physical, 50);
@@ -61,5 +62,5 @@ TEST_F(CharacterBarLinkTest, BarShowsLevelHealthAndRaisesTheLevelOnceWhenFull) {
     StepFrames(3);
     EXPECT_EQ(archer->characterData()->level, 2);
     EXPECT_EQ(bar.label->text, "lvl.2");
-    EXPECT_EQ(bar.level->rectTransform()->anchoredPosition, CharacterBar::FillPosition(bar.bar->_maxLevelOffsetPosition, 0.0f));
+    EXPECT_EQ(bar.level->rectTransform()->anchoredPosition, SlidingFill::Position(bar.bar->_maxLevelOffsetPosition, 0.0f));
 }

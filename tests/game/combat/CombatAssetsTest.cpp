@@ -14,22 +14,12 @@
 #include "game/combat/ProjectileManager.h"
 #include "game/combat/StunDamageEffect.h"
 #include "game/combat/WeaponManager.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
 /// The game's own combat data: the nine effect assets, the arrow template
 /// and the two combat objects of the main scene.
-class CombatAssetsTest : public GameFixture {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
-    }
-};
+class CombatAssetsTest : public MainSceneFixture {};
 
 struct AssetCase {
     const char* name;

@@ -89,11 +89,14 @@ protected:
         GameObject* bar = nullptr;
     };
 
-    /// A figure standing at position (its capsule reaches 0..2 above it).
-    Character* Figure(const char* name, Vector3 position, FigureSetup setup) {
+    /// A figure of kind T (a Character) standing at position, still off: on
+    /// layer, with a body without gravity, a trigger capsule reaching 0..2
+    /// above its feet and CharacterData of health, moveSpeed and level.
+    template <class T>
+    T* Body(const char* name, const char* layer, Vector3 position, float health, float moveSpeed, int level) {
         GameObject* go = Create(name);
         go->SetActive(false);
-        go->layer = LayerMask::NameToLayer(setup.player ? "Player" : "Enemy");
+        go->layer = LayerMask::NameToLayer(layer);
         go->transform()->SetPosition(position);
         auto* body = go->AddComponent<Rigidbody>();
         body->useGravity = false;
@@ -104,17 +107,26 @@ protected:
         capsule->height = 2.0f;
         capsule->center = Vector3(0, 1, 0);
         auto* stats = go->AddComponent<CharacterData>();
-        stats->stats.health = setup.health;
-        stats->stats.damage = setup.damage;
-        stats->stats.moveSpeed = setup.moveSpeed;
-        stats->level = setup.level;
-        stats->_characterBar = setup.bar;
-        Character* c = setup.player ? go->AddComponent<PlayerCharacter>() : go->AddComponent<Character>();
+        stats->stats.health = health;
+        stats->stats.moveSpeed = moveSpeed;
+        stats->level = level;
+        T* c = go->AddComponent<T>();
         c->_characterData = stats;
         c->_rigidbody = body;
         c->_collider = capsule;
+        return c;
+    }
+
+    /// A figure standing at position (its capsule reaches 0..2 above it).
+    Character* Figure(const char* name, Vector3 position, FigureSetup setup) {
+        Character* c = setup.player
+                           ? Body<PlayerCharacter>(name, "Player", position, setup.health, setup.moveSpeed, setup.level)
+                           : Body<Character>(name, "Enemy", position, setup.health, setup.moveSpeed, setup.level);
+        CharacterData* stats = c->_characterData.Get();
+        stats->stats.damage = setup.damage;
+        stats->_characterBar = setup.bar;
         c->isBoss = setup.boss;
-        go->SetActive(true);
+        c->gameObject()->SetActive(true);
         if (!setup.player && setup.enlist) enemies->Add(c);
         return c;
     }

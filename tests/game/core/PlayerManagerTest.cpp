@@ -95,20 +95,24 @@ TEST_F(PlayerManagerFigureTest, TouchSwitchesSteeringAndSaysSo) {
 
 TEST_F(PlayerManagerFigureTest, MoveAndControlSwitchesStartAndStopTravel) {
     for (bool viaControls : {false, true}) {
-        if (viaControls)
-            playerManager->EnablePlayerControls(true);
-        else
-            playerManager->EnablePlayerMove(true);
+        auto turn = [&](bool on) {
+            if (viaControls)
+                playerManager->EnablePlayerControls(on);
+            else
+                playerManager->EnablePlayerMove(on);
+        };
+        turn(true);
         EXPECT_FLOAT_EQ(player->pathSpeed(), 7.5f);
         EXPECT_TRUE(figure()->MoveEnabled);
-        if (!viaControls) EXPECT_TRUE(player->ControlEnabled);
-        if (viaControls)
-            playerManager->EnablePlayerControls(false);
-        else
-            playerManager->EnablePlayerMove(false);
+        if (!viaControls) {
+            EXPECT_TRUE(player->ControlEnabled);
+        }
+        turn(false);
         EXPECT_EQ(player->pathSpeed(), 0.0f);
         EXPECT_FALSE(figure()->MoveEnabled);
-        if (!viaControls) EXPECT_FALSE(player->ControlEnabled);
+        if (!viaControls) {
+            EXPECT_FALSE(player->ControlEnabled);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/CharacterBar.h"
+#include "game/ui/SlidingFill.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(ChestTest, AChestOfLevelFourPaysNineTenthsOfItsMoneyDownToZero) {
     std::vector<int> paid = Hits(chest, 5);
     StepSeconds(0.3f);  // the health fill glides to half
     EXPECT_EQ(bar->_healthBarFill->rectTransform()->anchoredPosition,
-              CharacterBar::FillPosition(bar->_maxOffsetPosition, 0.5f));
+              SlidingFill::Position(bar->_maxOffsetPosition, 0.5f));
     EXPECT_EQ(ShownCount(VFXType::Blast_Money_Big), 0);
     for (int p : Hits(chest, 5)) paid.push_back(p);
     EXPECT_EQ(paid, (std::vector<int>{36, 32, 28, 24, 20, 16, 12, 8, 4, 0}));

@@ -26,23 +26,14 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
 
-class CheatScreenTest : public GameFixture {
+class CheatScreenTest : public MainSceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
-    }
     void Boot() {
-        ASSERT_TRUE(Resources::LoadScene("scenes/Main", *scene));
-        StepSeconds(1.5f);  // past the boot reveal
+        BootMainScene();
         GameUI* ui = GameUI::Instance();
         ASSERT_NE(ui, nullptr);
         panel = ui->gameObject()->GetComponentInChildren<UI_CheatScreen>(true);
@@ -53,15 +44,7 @@ protected:
         ASSERT_TRUE(settings && camera && controller);
     }
     /// Taps the middle of an object of the panel ("Window/fireMinus").
-    void Tap(const char* path) {
-        Transform* t = panel->transform()->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        const Vector3 c = t->gameObject()->GetComponent<RectTransform>()->worldCenter();
-        PointerDown(c.x, c.y);
-        StepFrames(1);
-        PointerUp();
-        StepFrames(1);
-    }
+    void Tap(const char* path) { TapOn(panel->transform(), path); }
     std::string TextOf(const Ref<Text>& t) const { return t ? t->text : "<no text>"; }
     Weapon* Bow() const {
         const PlayerCharacter* archer = controller->character.Get();

@@ -11,38 +11,18 @@
 #include "game/core/LevelController.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/UI_LevelProgressBar.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
-class MainSceneUITest : public GameFixture {
+class MainSceneUITest : public MainSceneFixture {
 protected:
     void Boot() {
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-        ASSERT_TRUE(Resources::LoadScene("scenes/Main", *scene));
-        StepSeconds(1.5f);  // past the boot reveal
+        BootMainScene();
         ui = GameUI::Instance();
         ASSERT_NE(ui, nullptr);
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
-    }
     /// Taps the middle of the named object of the GameUI tree.
-    void Tap(const char* path) {
-        Transform* t = ui->transform()->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        const Vector3 c = t->gameObject()->GetComponent<RectTransform>()->worldCenter();
-        PointerDown(c.x, c.y);
-        StepFrames(1);
-        PointerUp();
-        StepFrames(1);
-    }
-    void TapAt(float x, float y) {
-        PointerDown(x, y);
-        StepFrames(1);
-        PointerUp();
-        StepFrames(1);
-    }
+    void Tap(const char* path) { TapOn(ui->transform(), path); }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeInHierarchy(); }
     std::string TextOf(const char* path) const {
         Transform* t = ui->transform()->Find(path);
