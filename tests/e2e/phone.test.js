@@ -156,8 +156,8 @@ test('a tap on the start screen starts level 1 and lets the sound play', async (
   // A phone's browser holds the sound until the first touch; headless
   // chromium does not, so the test holds it as a phone would.
   await page.evaluate(() => Promise.all(Module.fwAudioContexts().map((c) => c.suspend())));
-  const before = await h.state(page);
-  assert.equal(before.audio, 'suspended', 'the sound is held before the first touch');
+  // the published state catches up at the next frame
+  await h.waitForState(page, (st) => st.audio === 'suspended', 'the sound held before the first touch', 5000);
   await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);
   const s = await h.waitForState(page, (st) => st.screen === 'game', 'the game screen after the tap', 10000)
     .catch((e) => assert.fail(report(e.message)));
