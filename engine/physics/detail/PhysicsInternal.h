@@ -12,10 +12,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PairTable.h"
 #include "engine/scene/Object.h"
 
+class Behaviour;
 class CharacterJoint;
 class PhysicsWorld;
 class Transform;
@@ -156,7 +158,10 @@ struct PhysicsEvent {
     ObjectId idA, idB;
     uint64_t serialA, serialB;
     Vector3 relativeVelocity;
-    std::vector<ContactData> contacts;
+    /// The points of a collision: contactCount from contactsAt in the
+    /// world's contact list of the step.
+    uint32_t contactsAt = 0;
+    uint32_t contactCount = 0;
 };
 
 /// Bullet accepts a pair only when this says so: layer matrix, same body,
@@ -191,7 +196,17 @@ struct PhysicsWorldImpl {
     /// Per manifold (by its place in Bullet's list): where its pair record
     /// was found last.
     std::vector<uint32_t> manifoldHints;
+    // What one step found, kept until the next step collects again (no
+    // handler steps the world), their memory kept from step to step.
     std::vector<PhysicsEvent> events;
+    /// Points of the pairs that may enter this step, kMaxContacts places
+    /// for each; contactsUsed of them are taken.
+    std::vector<ContactData> contacts;
+    size_t contactsUsed = 0;
+    // Scratch of the delivery of one event (deliveries do not nest).
+    std::vector<Behaviour*> deliveryFound;
+    std::vector<ObjectId> deliveryReceivers;
+    Collision deliveryCollision;
     std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
 
@@ -258,7 +273,7 @@ struct PhysicsWorldImpl {
     /// The live collider behind an id, when it is still the registration
     /// the event was made for and not on its way out.
     static Collider* Alive(ObjectId id, uint64_t serial);
-    static void Deliver(const PhysicsEvent& e, bool sideA);
+    void Deliver(const PhysicsEvent& e, bool sideA);
     static ColliderProxy* ProxyOf(const Collider* c) { return c->_proxy.get(); }
     static BodyProxy* ProxyOf(const Rigidbody* rb) { return rb->_proxy.get(); }
     static PhysicsWorldImpl* Of(PhysicsWorld* w);
