@@ -88,10 +88,14 @@ struct ColliderProxy : PhysicsTag {
 
     size_t listIndex = 0;
     ScaledShape scaled;
+    /// Built from applied at appliedScale; kept while they stay the same.
     std::unique_ptr<btCollisionShape> shape;
     /// Own object (static geometry and triggers); null while a solid part
     /// of a body.
     std::unique_ptr<btCollisionObject> object;
+    /// An own object no longer in use, made anew in place when one is
+    /// needed again.
+    std::unique_ptr<btCollisionObject> spareObject;
     /// Shape frame within the frame of the Bullet object that carries it.
     btTransform local = btTransform::getIdentity();
     /// Index in the body's compound shape (-1: the body's only shape).
@@ -99,6 +103,9 @@ struct ColliderProxy : PhysicsTag {
 
     const btCollisionObject* carrier() const;
     btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
+    /// As newly made, keeping the shape (with what it was built from) and
+    /// the Bullet object of an earlier registration for use again.
+    void Renew();
 };
 
 struct JointProxy {
@@ -150,6 +157,10 @@ struct BodyProxy : PhysicsTag {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape emptyShape;
     int depth = 0;
+
+    /// As newly made, keeping the Bullet body (made anew in place) and the
+    /// memory of its lists from an earlier registration.
+    void Renew(const btRigidBody::btRigidBodyConstructionInfo& info);
 };
 
 struct PhysicsEvent {

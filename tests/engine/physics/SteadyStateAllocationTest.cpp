@@ -18,7 +18,7 @@ public:
     }
 };
 
-class SteadyStateAllocation : public PhysicsFixture {
+class PhysicsSteadyState : public PhysicsFixture {
 protected:
     /// Steps frames, calling move(frame) before each; every `period`-th
     /// frame counts from the same phase, so that warm-up and measurement
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(SteadyStateAllocation, TriggerPairsEnteringAndLeavingEveryStepAllocateNothing) {
+TEST_F(PhysicsSteadyState, TriggerPairsEnteringAndLeavingEveryStepAllocateNothing) {
     // A kinematic trigger jumps into a row of three gates on even frames
     // (beside them, touching all three) and out on odd ones: every step
     // starts or ends three pairs, delivered to both sides.
@@ -66,7 +66,7 @@ TEST_F(SteadyStateAllocation, TriggerPairsEnteringAndLeavingEveryStepAllocateNot
     EXPECT_EQ(runnerLog->exits, 40 * 3);
 }
 
-TEST_F(SteadyStateAllocation, BodiesLandingAnewEveryOtherStepAllocateNothing) {
+TEST_F(PhysicsSteadyState, BodiesLandingAnewEveryOtherStepAllocateNothing) {
     // Dynamic boxes put onto the floor on even frames (sunk a little, so
     // that they touch at once) and lifted away on odd ones: a collision
     // with its points every other step.
@@ -98,6 +98,37 @@ TEST_F(SteadyStateAllocation, BodiesLandingAnewEveryOtherStepAllocateNothing) {
         EXPECT_EQ(log->collisions, 40);
         EXPECT_GE(log->points, 40);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsSteadyState, PooledObjectsSwitchedOffAndOnEveryFrameAllocateNothing) {
+    // As a pool of arrows: kinematic bodies with a trigger, and dynamic
+    // balls, all deactivated after one frame and reactivated the next,
+    // coming back inside a gate (so each return enters it anew).
+    auto* gateLog = Box("Gate", {0, 0, 0}, {6, 2, 2}, true)->gameObject()->AddComponent<CallbackCounter>();
+    std::vector<GameObject*> pooled;
+    for (int i = 0; i < 3; ++i) {
+        Rigidbody* arrow = Ball("Arrow", {static_cast<float>(i) - 1.0f, 0, 0}, 0.2f);
+        arrow->isKinematic = true;
+        arrow->GetComponent<SphereCollider>()->isTrigger = true;
+        pooled.push_back(arrow->gameObject());
+        pooled.push_back(Ball("Ball", {static_cast<float>(i) - 1.0f, 0.5f, 0}, 0.2f)->gameObject());
+    }
+    auto move = [&](int frame) {
+        for (GameObject* go : pooled) {
+            go->SetActive(frame % 2 == 0);
+            go->transform()->SetPosition({go->transform()->position().x, 0, 0});
+            if (auto* rb = go->GetComponent<Rigidbody>(); rb && !rb->isKinematic) rb->velocity = Vector3::zero();
+        }
+    };
+    const long made = AllocationsOver(20, 60, move);
+    EXPECT_EQ(made, 0);
+    // Every return entered the gate again: six objects, 40 returns each.
+    EXPECT_EQ(gateLog->enters, 40 * 6);
+    EXPECT_EQ(gateLog->exits, 0);  // a collider switched off leaves without an exit
 }
 
 }  // namespace
