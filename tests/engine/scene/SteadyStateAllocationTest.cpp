@@ -28,6 +28,37 @@ public:
     }
 };
 
+/// Starts a short sequence every frame (one with a nested step, one that
+/// ends at once, one stopped while it waits) and counts what they did.
+class Sequencer : public Behaviour {
+public:
+    int blinks = 0, nestedDone = 0, atOnce = 0, stopped = 0;
+    CoroutineHandle waiting;
+    void Update() override {
+        StartCoroutine(Blink());
+        StartCoroutine(AtOnce());
+        StopCoroutine(waiting);
+        waiting = StartCoroutine(Forever());
+    }
+    Coroutine Blink() {
+        co_await NextFrame();
+        co_await Nested();
+        ++blinks;
+    }
+    Coroutine Nested() {
+        co_await WaitForSeconds(0.02f);
+        ++nestedDone;
+    }
+    Coroutine AtOnce() {
+        ++atOnce;
+        co_return;
+    }
+    Coroutine Forever() {
+        ++stopped;
+        for (;;) co_await NextFrame();
+    }
+};
+
 class SceneSteadyState : public SceneFixture {};
 
 TEST_F(SceneSteadyState, PooledHierarchiesSwitchedOffAndOnEveryFrameAllocateNothing) {
@@ -60,6 +91,51 @@ TEST_F(SceneSteadyState, PooledHierarchiesSwitchedOffAndOnEveryFrameAllocateNoth
         EXPECT_EQ(c->disables, 35);
         EXPECT_EQ(c->updates, 35);
     }
+}
+
+TEST_F(SceneSteadyState, SequencesStartedEveryFrameAllocateNothing) {
+    // Sequences end, are stopped or run on while new ones start; their
+    // frames and the scheduler's records are used again.
+    std::vector<Sequencer*> sequencers;
+    for (int i = 0; i < 3; ++i) sequencers.push_back(Create("Sequencer")->AddComponent<Sequencer>());
+    StepFrames(20);
+    AllocationScope scope;
+    StepFrames(60);
+    EXPECT_EQ(scope.Made(), 0);
+    for (Sequencer* s : sequencers) {
+        // Started on 80 frames; each blink ends three frames after its start
+        // (a frame, then 0.02 s), so the last three are still waiting.
+        EXPECT_EQ(s->atOnce, 80);
+        EXPECT_EQ(s->stopped, 80);
+        EXPECT_EQ(s->blinks, 80 - 3);
+        EXPECT_EQ(s->nestedDone, 80 - 3);
+    }
+    EXPECT_EQ(scene->coroutines().Count(), 3u * (3 + 1));
+}
+
+TEST_F(SceneSteadyState, PooledObjectsWithRunningSequencesSwitchedOffAndOnAllocateNothing) {
+    // Switching the object off ends its sequences; back on, it starts new ones.
+    std::vector<GameObject*> pooled;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = Create("Pooled");
+        go->AddComponent<Sequencer>();
+        pooled.push_back(go);
+    }
+    auto frame = [&](int i) {
+        for (GameObject* go : pooled) go->SetActive(i % 3 != 2);
+        StepFrames(1);
+    };
+    for (int i = 0; i < 12; ++i) frame(i);
+    AllocationScope scope;
+    for (int i = 12; i < 72; ++i) frame(i);
+    EXPECT_EQ(scope.Made(), 0);
+    // Two frames on of every three: no blink lives long enough to finish.
+    for (GameObject* go : pooled) {
+        auto* s = go->GetComponent<Sequencer>();
+        EXPECT_EQ(s->atOnce, 48);
+        EXPECT_EQ(s->blinks, 0);
+    }
+    EXPECT_EQ(scene->coroutines().Count(), 0u);
 }
 
 }  // namespace
