@@ -31,8 +31,9 @@ FreeFrame* g_free[kClasses] = {};
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
 std::size_t BytesOf(std::size_t sizeClass) { return (sizeClass + 1) * kGranule; }
 
-// Under the address sanitizer a kept frame is poisoned, so that a use after
-// its sequence ended is still caught.
+// Under the address sanitizer a kept frame is poisoned past its link to the
+// next, so that a use after its sequence ended is still caught (the link
+// stays readable for the leak checker, which follows it).
 void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) {
 #ifdef FW_POISON_FRAMES
     ASAN_POISON_MEMORY_REGION(p, n);
@@ -50,7 +51,7 @@ void* CoroutinePromise::operator new(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     if (FreeFrame* f = g_free[c]) {
-        Unpoison(f, BytesOf(c));
+        Unpoison(f + 1, BytesOf(c) - sizeof(FreeFrame));
         g_free[c] = f->next;
         return f;
     }
@@ -67,5 +68,5 @@ void CoroutinePromise::operator delete(void* frame, std::size_t size) noexcept {
     auto* f = static_cast<FreeFrame*>(frame);
     f->next = g_free[c];
     g_free[c] = f;
-    Poison(f, BytesOf(c));
+    Poison(f + 1, BytesOf(c) - sizeof(FreeFrame));
 }
