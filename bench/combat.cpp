@@ -4,6 +4,7 @@
 // the arrows in flight and the heap allocations per frame once the fight
 // is steady (a steady frame should make none: projectiles and effects are
 // pooled, a hit's record lives on the stack).
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -34,6 +35,16 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+/// Bullet allocates through its own hook, not operator new: counted apart.
+std::atomic<long> g_bulletAllocations{0};
+void* BulletAlloc(size_t n) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+// Both go to malloc and free, so that blocks made before this runs are
+// freed as usual.
+[[maybe_unused]] const bool kBulletCounted = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
 }
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -128,14 +139,18 @@ void BM_CombatFrame(benchmark::State& state) {
         state.SkipWithError("the archer, goblin or arrow template is missing");
         return;
     }
-    // The goblins charge and surround the archer; the pool fills up.
-    for (int i = 0; i < 5 * 60; ++i) scene.Step(kFrame);
-    long allocations = 0;
+    // The goblins charge and surround the archer; the pool fills up, and
+    // every arrow flies a few times (each one's list of figures hit grows
+    // to the most it pierces).
+    for (int i = 0; i < 10 * 60; ++i) scene.Step(kFrame);
+    long allocations = 0, bulletAllocations = 0;
     long arrows = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
+        const long bulletBefore = g_bulletAllocations.load(std::memory_order_relaxed);
         scene.Step(kFrame);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        bulletAllocations += g_bulletAllocations.load(std::memory_order_relaxed) - bulletBefore;
         state.PauseTiming();
         arrows += b.ArrowsInFlight();
         state.ResumeTiming();
@@ -143,6 +158,8 @@ void BM_CombatFrame(benchmark::State& state) {
     int standing = 0;
     for (const EnemyCharacter* g : b.goblins) standing += !g->isDead && g->gameObject()->activeSelf();
     state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["bullet_allocs_per_frame"] =
+        benchmark::Counter(double(bulletAllocations), benchmark::Counter::kAvgIterations);
     state.counters["arrows_in_flight"] = benchmark::Counter(double(arrows), benchmark::Counter::kAvgIterations);
     state.counters["enemies"] = standing;
     state.counters["pool_size"] = static_cast<double>(b.pool->projectiles().size());

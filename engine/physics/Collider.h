@@ -80,9 +80,5 @@ private:
     friend struct PhysicsWorldImpl;
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<ColliderProxy> _proxy;
-    /// The proxy of the last registration, kept while the collider is
-    /// switched off: it comes back with what it built (a pooled object
-    /// switched on again makes nothing new).
-    std::unique_ptr<ColliderProxy> _spare;
     uint64_t _creationOrder = 0;
 };

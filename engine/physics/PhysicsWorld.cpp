@@ -72,11 +72,12 @@ int PhysicsWorld::PairCount() const { return _impl->touchingCount; }
 void PhysicsWorld::Register(Collider* c) {
     auto& im = *_impl;
     c->_world = this;
-    if (c->_spare) {
-        c->_proxy = std::move(c->_spare);
-        c->_proxy->Renew();
-    } else {
+    if (im.spareColliderProxies.empty()) {
         c->_proxy = std::make_unique<ColliderProxy>();
+    } else {
+        c->_proxy = std::move(im.spareColliderProxies.back());
+        im.spareColliderProxies.pop_back();
+        c->_proxy->Renew();
     }
     ColliderProxy* p = c->_proxy.get();
     p->owner = c;
@@ -99,16 +100,19 @@ void PhysicsWorld::Unregister(Collider* c) {
             im.colliders.pop_back();
         }
     }
-    // Kept for the collider's next registration (in this world or another).
-    c->_spare = std::move(c->_proxy);
+    if (p) im.spareColliderProxies.push_back(std::move(c->_proxy));
     c->_world = nullptr;
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
     auto& im = *_impl;
     rb->_world = this;
-    if (!rb->_spare) rb->_spare = std::make_unique<BodyProxy>();
-    rb->_proxy = std::move(rb->_spare);
+    if (im.spareBodyProxies.empty()) {
+        rb->_proxy = std::make_unique<BodyProxy>();
+    } else {
+        rb->_proxy = std::move(im.spareBodyProxies.back());
+        im.spareBodyProxies.pop_back();
+    }
     BodyProxy* b = rb->_proxy.get();
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->emptyShape, btVector3(1, 1, 1));
     b->Renew(info);
@@ -159,8 +163,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         im.MarkSubtreeColliders(rb->gameObject());
         im.pending = true;
     }
-    // Kept for the body's next registration.
-    rb->_spare = std::move(rb->_proxy);
+    if (b) im.spareBodyProxies.push_back(std::move(rb->_proxy));
     rb->_world = nullptr;
 }
 

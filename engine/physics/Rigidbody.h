@@ -111,9 +111,6 @@ private:
     friend struct PhysicsWorldImpl;
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<BodyProxy> _proxy;
-    /// The proxy of the last registration, kept while the body is switched
-    /// off, to be used again.
-    std::unique_ptr<BodyProxy> _spare;
     /// Some push, move or sleep request below waits for the next step.
     bool _requested = false;
 

@@ -85,6 +85,8 @@ struct ColliderProxy : PhysicsTag {
     bool objectInWorld = false;
     Vector3 appliedScale;
     ColliderShape applied;
+    /// Index in the body's compound shape (-1: the body's only shape).
+    int childIndex = -1;
 
     size_t listIndex = 0;
     ScaledShape scaled;
@@ -98,13 +100,12 @@ struct ColliderProxy : PhysicsTag {
     std::unique_ptr<btCollisionObject> spareObject;
     /// Shape frame within the frame of the Bullet object that carries it.
     btTransform local = btTransform::getIdentity();
-    /// Index in the body's compound shape (-1: the body's only shape).
-    int childIndex = -1;
 
     const btCollisionObject* carrier() const;
     btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
     /// As newly made, keeping the shape (with what it was built from) and
-    /// the Bullet object of an earlier registration for use again.
+    /// the Bullet object of an earlier registration for use again (by any
+    /// collider: the shape is rebuilt unless it is the same).
     void Renew();
 };
 
@@ -193,6 +194,10 @@ struct PhysicsWorldImpl {
     LayerPairFilter filter;
 
     std::vector<Collider*> colliders;
+    /// Proxies of colliders and bodies switched off, used again by the next
+    /// registrations (a pooled object switched on again makes nothing new).
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliderProxies;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodyProxies;
     /// Parents before children, so that write-back keeps nested bodies right.
     std::vector<Rigidbody*> bodies;
     std::vector<CharacterJoint*> joints;

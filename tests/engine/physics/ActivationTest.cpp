@@ -101,6 +101,54 @@ TEST_F(PhysicsActivation, ColliderChangedWhileSwitchedOffComesBackAsItIsNow) {
     }
 }
 
+TEST_F(PhysicsActivation, ColliderSwitchedOnAfterAnotherWentOffHasItsOwnShape) {
+    // What one collider left behind when switched off is used by the next
+    // that comes on; that one touches with its own shape. A gate 2 wide at
+    // the origin; the second collider's object stands at x = 2.5.
+    struct Case {
+        const char* name;
+        bool firstIsBox;  // else a sphere of radius 0.3
+        bool secondIsBox;
+        bool touches;
+        float extent;  // of the second's bounds
+    };
+    const Case cases[] = {
+        {"sphere off, box 3 wide on", false, true, true, 1.5f},
+        {"box 3 wide off, sphere on", true, false, false, 0.3f},
+        {"box off, box on", true, true, true, 1.5f},
+    };
+    auto add = [](GameObject* go, bool box) -> Collider* {
+        if (box) {
+            auto* c = go->AddComponent<BoxCollider>();
+            c->size = Vector3(3, 3, 3);
+            c->isTrigger = true;
+            return c;
+        }
+        auto* c = go->AddComponent<SphereCollider>();
+        c->radius = 0.3f;
+        c->isTrigger = true;
+        return c;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        auto* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true)->gameObject()->AddComponent<ContactRecorder>();
+        GameObject* first = At("First", {0, 20, 0});
+        first->AddComponent<Rigidbody>()->isKinematic = true;
+        add(first, c.firstIsBox);
+        GameObject* second = At("Second", {2.5f, 0, 0});
+        second->SetActive(false);
+        second->AddComponent<Rigidbody>()->isKinematic = true;
+        Collider* secondCollider = add(second, c.secondIsBox);
+        StepFrames(2);
+        first->SetActive(false);
+        second->SetActive(true);
+        StepFrames(2);
+        EXPECT_EQ(gate->events, c.touches ? std::vector<std::string>{"enter Second"} : std::vector<std::string>{});
+        EXPECT_NEAR(secondCollider->bounds().extents.x, c.extent, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsActivation, BodyChangedWhileSwitchedOffComesBackWithItsSettingsNow) {
     // A ball with gravity above the floor, switched off, changed and
     // switched on again: it falls or stays as its settings say now.

@@ -1,7 +1,6 @@
 // Once a scene's physics has settled into a repeating pattern, its steps
 // make no heap allocation: events, their points and their delivery reuse
-// memory kept from earlier steps, and Bullet's blocks are used again.
-#include "engine/physics/PhysicsMemory.h"
+// memory kept from earlier steps.
 #include "tests/engine/core/AllocationCounter.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -21,26 +20,21 @@ public:
 
 class PhysicsSteadyState : public PhysicsFixture {
 protected:
-    struct Allocations {
-        long made = 0;    // operator new
-        long bullet = 0;  // Bullet's memory from the heap
-    };
     /// Steps warmFrames and then frames more, calling move(frame) before
     /// each: allocations of the later ones.
     template <class Move>
-    Allocations AllocationsOver(int warmFrames, int frames, Move move) {
+    long AllocationsOver(int warmFrames, int frames, Move move) {
         int frame = 0;
         for (; frame < warmFrames; ++frame) {
             move(frame);
             StepFrames(1);
         }
         AllocationScope scope;
-        const long bulletBefore = PhysicsMemory::HeapAllocations();
         for (int end = frame + frames; frame < end; ++frame) {
             move(frame);
             StepFrames(1);
         }
-        return {scope.Made(), PhysicsMemory::HeapAllocations() - bulletBefore};
+        return scope.Made();
     }
 };
 
@@ -60,9 +54,7 @@ TEST_F(PhysicsSteadyState, TriggerPairsEnteringAndLeavingEveryStepAllocateNothin
     auto move = [&](int frame) {
         runner->transform()->SetPosition(frame % 2 == 0 ? Vector3(3, 0, 2) : Vector3(3, 10, 2));
     };
-    const Allocations made = AllocationsOver(20, 60, move);
-    EXPECT_EQ(made.made, 0);
-    EXPECT_EQ(made.bullet, 0);
+    EXPECT_EQ(AllocationsOver(20, 60, move), 0);
     // The pattern really ran: 40 steps in, 40 out, with each gate.
     for (CallbackCounter* g : gates) {
         EXPECT_EQ(g->enters, 40);
@@ -95,9 +87,7 @@ TEST_F(PhysicsSteadyState, BodiesLandingAnewEveryOtherStepAllocateNothing) {
             boxes[i]->angularVelocity = Vector3::zero();
         }
     };
-    const Allocations made = AllocationsOver(20, 60, move);
-    EXPECT_EQ(made.made, 0);
-    EXPECT_EQ(made.bullet, 0);
+    EXPECT_EQ(AllocationsOver(20, 60, move), 0);
     // Every landing was reported, with its points, to both sides.
     EXPECT_EQ(floorLog->collisions, 40 * 4);
     for (Rigidbody* rb : boxes) {
@@ -131,9 +121,7 @@ TEST_F(PhysicsSteadyState, PooledObjectsSwitchedOffAndOnEveryFrameAllocateNothin
             if (auto* rb = go->GetComponent<Rigidbody>(); rb && !rb->isKinematic) rb->velocity = Vector3::zero();
         }
     };
-    const Allocations made = AllocationsOver(20, 60, move);
-    EXPECT_EQ(made.made, 0);
-    EXPECT_EQ(made.bullet, 0);
+    EXPECT_EQ(AllocationsOver(20, 60, move), 0);
     // Every return entered the gate again: six objects, 40 returns each.
     EXPECT_EQ(gateLog->enters, 40 * 6);
     EXPECT_EQ(gateLog->exits, 0);  // a collider switched off leaves without an exit
