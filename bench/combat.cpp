@@ -3,7 +3,26 @@
 // it, with hit effects from the effect pool. Reports the time per frame,
 // the arrows in flight and the heap allocations per frame once the fight
 // is steady (a steady frame should make none: projectiles and effects are
-// pooled, a hit's record lives on the stack).
+// pooled, a hit's record lives on the stack), and apart from those the
+// allocations Bullet makes through its own hook.
+//
+// One steady frame, release build, after 10 s of the fight (medians of 8
+// runs on a shared machine, where times move by about 0.2 ms):
+//                                        before    after
+//   allocations (operator new)            8,537        0
+//   Bullet's own allocations                512      504
+//   time per frame                       3.5 ms   3.3 ms
+// Before, nearly all came from delivering contact events (two lists for
+// each side of each event) and from the event list given up every step;
+// the rest from pooled arrows switched on again (new physics proxies, the
+// lists of the activation walk, the records and frame of a shot sequence)
+// and from the effect queues' deques. The fight needs its 10 s: until then
+// each arrow's list of the figures it pierced still grows to the most it
+// meets. What Bullet still allocates is its own: contact manifolds and
+// collision algorithms beyond its pools of 4,096 (about 490 a frame; the
+// arrows among goblins of eight parts each make more near pairs than that)
+// and the broadphase proxy and tree nodes of each arrow put back into the
+// world (about 12).
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
