@@ -1,6 +1,7 @@
 // Once a scene's physics has settled into a repeating pattern, its steps
 // make no heap allocation: events, their points and their delivery reuse
-// memory kept from earlier steps.
+// memory kept from earlier steps, and colliders and bodies switched off and
+// on again take the proxies left by earlier ones.
 #include "tests/engine/core/AllocationCounter.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
