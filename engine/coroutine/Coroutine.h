@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,6 +31,12 @@ struct CoroutinePromise {
     fwco::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+
+    // Frames of ended sequences are kept for later ones of about the same
+    // size (CoroutineFrames.cpp), so that sequences started every frame
+    // allocate nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 };
 
 /// A timed sequence: a member-function or free-function coroutine returning

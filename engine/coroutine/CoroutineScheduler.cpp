@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ScratchList.h"
 
 namespace {
 
@@ -70,13 +71,20 @@ CoroutineScheduler::~CoroutineScheduler() {
 CoroutineHandle CoroutineScheduler::Start(Behaviour* owner, Coroutine coroutine) {
     Coroutine::Handle h = coroutine.Release();
     if (!h) return {};
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (_spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(_spare.back());
+        _spare.pop_back();
+        *entry = Entry();
+    }
     Entry* e = entry.get();
     e->id = ++_nextId;
     e->owner = owner->GetInstanceID();
     e->root = h;
     _entries.push_back(std::move(entry));
-    _live.emplace(e->id, e);
+    ++_liveCount;
     owner->_coroutineIds.push_back(e->id);
 
     e->running = true;
@@ -123,18 +131,30 @@ void CoroutineScheduler::ResumeAll() {
 
 void CoroutineScheduler::Compact() {
     if (_deadCount == 0) return;
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const auto& e) { return e->dead; }),
-                   _entries.end());
+    size_t kept = 0;
+    for (auto& e : _entries) {
+        if (e->dead)
+            _spare.push_back(std::move(e));
+        else
+            _entries[kept++] = std::move(e);
+    }
+    _entries.resize(kept);
     _deadCount = 0;
+}
+
+CoroutineScheduler::Entry* CoroutineScheduler::Find(uint64_t id) const {
+    auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
+                               [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
+    if (it == _entries.end() || (*it)->id != id || (*it)->dead) return nullptr;
+    return it->get();
 }
 
 void CoroutineScheduler::Stop(Behaviour* owner, CoroutineHandle handle) {
     if (!handle || !owner) return;
     auto& ids = owner->_coroutineIds;
     if (std::find(ids.begin(), ids.end(), handle.id) == ids.end()) return;
-    auto it = _live.find(handle.id);
-    if (it == _live.end()) return;
-    Entry* e = it->second;
+    Entry* e = Find(handle.id);
+    if (!e) return;
     if (e->running)
         e->stopRequested = true;
     else
@@ -143,22 +163,29 @@ void CoroutineScheduler::Stop(Behaviour* owner, CoroutineHandle handle) {
 
 void CoroutineScheduler::StopAll(Behaviour* owner) {
     if (!owner || owner->_coroutineIds.empty()) return;
-    auto ids = owner->_coroutineIds;
-    for (uint64_t id : ids) Stop(owner, CoroutineHandle{id});
+    // A copy: each stop takes its id off the owner's list.
+    ScratchList<uint64_t> ids;
+    ids->assign(owner->_coroutineIds.begin(), owner->_coroutineIds.end());
+    for (uint64_t id : *ids) Stop(owner, CoroutineHandle{id});
 }
 
 bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
-    auto it = _live.find(handle.id);
-    return it != _live.end() && !it->second->stopRequested;
+    const Entry* e = Find(handle.id);
+    return e && !e->stopRequested;
 }
 
-size_t CoroutineScheduler::Count() const { return _live.size(); }
+size_t CoroutineScheduler::Count() const { return _liveCount; }
 
 void CoroutineScheduler::DestroyChain(Entry& e) {
-    // innermost first: each frame still points at its child
-    std::vector<Coroutine::Handle> chain;
-    for (Coroutine::Handle h = e.root; h; h = h.promise().child) chain.push_back(h);
-    for (size_t i = chain.size(); i-- > 0;) chain[i].destroy();
+    // Innermost first: each frame still points at its child. Each nested
+    // frame knows its parent, up to the root.
+    if (!e.root) return;
+    for (Coroutine::Handle h = Leaf(e.root);;) {
+        Coroutine::Handle up = h == e.root ? Coroutine::Handle{} : h.promise().parent;
+        h.destroy();
+        if (!up) break;
+        h = up;
+    }
     e.root = {};
 }
 
@@ -166,7 +193,7 @@ void CoroutineScheduler::Kill(Entry& e) {
     if (e.dead) return;
     DestroyChain(e);
     e.dead = true;
-    _live.erase(e.id);
+    --_liveCount;
     if (auto* owner = static_cast<Behaviour*>(ObjectTable::Resolve(e.owner))) {
         auto& ids = owner->_coroutineIds;
         ids.erase(std::remove(ids.begin(), ids.end(), e.id), ids.end());

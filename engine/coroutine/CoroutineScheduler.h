@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/coroutine/Coroutine.h"
@@ -45,11 +44,16 @@ private:
     void DestroyChain(Entry& e);
     /// Resumes e's innermost sequence and unwinds finished nested ones.
     void Advance(Entry& e);
+    /// The sequence of that id that has not ended, or null.
+    Entry* Find(uint64_t id) const;
 
     void Compact();
 
-    std::vector<std::unique_ptr<Entry>> _entries;  // in start order; dead ones until compacted
-    std::unordered_map<uint64_t, Entry*> _live;
+    // In start order, and so by rising id; dead ones until compacted.
+    std::vector<std::unique_ptr<Entry>> _entries;
+    /// Compacted entries, used again by later starts.
+    std::vector<std::unique_ptr<Entry>> _spare;
+    size_t _liveCount = 0;
     size_t _deadCount = 0;
     uint64_t _nextId = 0;
     bool _resuming = false;

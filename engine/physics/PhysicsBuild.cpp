@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PhysicsInternal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ScratchList.h"
 #include "engine/scene/Transform.h"
 
 // ---------------------------------------------------------------- helpers
@@ -17,6 +18,43 @@
 const btCollisionObject* ColliderProxy::carrier() const {
     if (object) return object.get();
     return body ? body->rigid.get() : nullptr;
+}
+
+void ColliderProxy::Renew() {
+    std::unique_ptr<btCollisionShape> keptShape = std::move(shape);
+    std::unique_ptr<btCollisionObject> keptObject = spareObject ? std::move(spareObject) : std::move(object);
+    const ColliderShape keptApplied = applied;
+    const Vector3 keptScale = appliedScale;
+    const ScaledShape keptScaled = scaled;
+    *this = ColliderProxy();
+    shape = std::move(keptShape);
+    spareObject = std::move(keptObject);
+    applied = keptApplied;
+    appliedScale = keptScale;
+    scaled = keptScaled;
+}
+
+void BodyProxy::Renew(const btRigidBody::btRigidBodyConstructionInfo& info) {
+    std::unique_ptr<btRigidBody> keptRigid = std::move(rigid);
+    std::vector<ColliderProxy*> keptSolids = std::move(solids), keptTriggers = std::move(triggers);
+    std::vector<JointProxy*> keptJoints = std::move(joints);
+    *this = BodyProxy();
+    if (keptRigid) {
+        // The same memory, a body as new.
+        btRigidBody* body = keptRigid.release();
+        body->~btRigidBody();
+        rigid.reset(new (body) btRigidBody(info));
+    } else {
+        rigid = std::make_unique<btRigidBody>(info);
+    }
+    rigid->setUserPointer(static_cast<PhysicsTag*>(this));
+    body = this;
+    keptSolids.clear();
+    keptTriggers.clear();
+    keptJoints.clear();
+    solids = std::move(keptSolids);
+    triggers = std::move(keptTriggers);
+    joints = std::move(keptJoints);
 }
 
 btTransform ObjectPose(const Transform* t) {
@@ -123,7 +161,9 @@ float BulletDamping(float drag, float dt) {
 // ------------------------------------------------------------- building
 
 void PhysicsWorldImpl::MarkSubtreeColliders(GameObject* go) {
-    for (Collider* c : go->GetComponentsInChildren<Collider>())
+    ScratchList<Collider*> found;
+    go->GetComponentsInChildren(*found);
+    for (Collider* c : *found)
         if (c->_proxy) c->_proxy->dirty = true;
     pending = true;
 }
@@ -179,7 +219,8 @@ void PhysicsWorldImpl::DetachCollider(ColliderProxy* p) {
         p->body = nullptr;
         NoteParts(b);
     }
-    p->object.reset();
+    // Kept to be made anew in place when the collider needs one again.
+    if (p->object) p->spareObject = std::move(p->object);
     p->childIndex = -1;
 }
 
@@ -187,13 +228,18 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
     Collider* c = p->owner;
     DetachCollider(p);
     Transform* t = c->transform();
-    p->applied = c->shape();
+    const ColliderShape desc = c->shape();
+    const Vector3 scale = t->lossyScale();
+    // The same shape at the same scale builds the same Bullet shape: keep
+    // the one there is (nothing points at it now).
+    const bool sameShape = p->shape && SameShape(p->applied, desc) && SameBits(p->appliedScale, scale);
+    p->applied = desc;
     p->appliedTrigger = c->isTrigger;
-    p->appliedScale = t->lossyScale();
+    p->appliedScale = scale;
     p->layer = c->gameObject()->layer;
     p->trigger = c->isTrigger;
     p->local = btTransform::getIdentity();
-    p->shape = BuildShape(p->applied, p->appliedScale, p->scaled);
+    if (!sameShape) p->shape = BuildShape(p->applied, p->appliedScale, p->scaled);
     p->shape->setUserPointer(p);
     if (p->applied.kind == ColliderShape::Kind::Capsule && (p->applied.direction < 0 || p->applied.direction > 2))
         Debug::Log(Format("CapsuleCollider on '{0}': direction {1} is not 0, 1 or 2; using 1 (y)", c->name(),
@@ -209,7 +255,14 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
         SuspendBody(b);
         return;
     }
-    p->object = std::make_unique<btCollisionObject>();
+    if (p->spareObject) {
+        // The same memory, an object as new.
+        btCollisionObject* spare = p->spareObject.release();
+        spare->~btCollisionObject();
+        p->object.reset(new (spare) btCollisionObject());
+    } else {
+        p->object = std::make_unique<btCollisionObject>();
+    }
     btCollisionObject* o = p->object.get();
     o->setCollisionShape(p->shape.get());
     o->setUserPointer(static_cast<PhysicsTag*>(p));

@@ -84,7 +84,8 @@ PairRecord* PhysicsWorldImpl::SightPair(const PairSide& s0, const PairSide& s1, 
         auto velocity = [](const PairSide& s) { return s.body ? s.body->preStepVelocity : Vector3(); };
         r.relativeVelocity = velocity(b) - velocity(a);
         r.minDistance = 1e30f;
-        r.contacts.clear();
+        r.contactsAt = PairRecord::kNoContacts;
+        r.contactCount = 0;
     }
     return &r;
 }
@@ -93,16 +94,24 @@ void PhysicsWorldImpl::AddContact(PairRecord& r, const btManifoldPoint& pt, bool
     float d = pt.getDistance();
     r.minDistance = std::min(r.minDistance, d);
     // Contact details only matter for a pair that may enter now.
-    if (r.key.trigger || r.contacts.size() >= kMaxContacts) return;
+    if (r.key.trigger || r.contactCount >= kMaxContacts) return;
+    if (r.contactsAt == PairRecord::kNoContacts) {
+        // The list only grows (to the most places a step has needed), so
+        // that a steady scene allocates nothing here.
+        if (contactsUsed + kMaxContacts > contacts.size()) contacts.resize(contactsUsed + kMaxContacts);
+        r.contactsAt = static_cast<uint32_t>(contactsUsed);
+        contactsUsed += kMaxContacts;
+    }
     // Bullet's normal points from body1 toward body0.
     Vector3 normal = FromBt(pt.m_normalWorldOnB);
     if (swap) normal = -normal;
     Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-    r.contacts.push_back({point, normal, d});
+    contacts[r.contactsAt + r.contactCount++] = {point, normal, d};
 }
 
 void PhysicsWorldImpl::CollectPairs() {
     pairs.BeginStep();
+    contactsUsed = 0;
     int count = dispatcher.getNumManifolds();
     // A manifold mostly keeps its place from step to step, and so its pair
     // record: look there first.
@@ -159,8 +168,9 @@ void PhysicsWorldImpl::CollectPairs() {
         e.serialA = r.key.a;
         e.serialB = r.key.b;
         e.relativeVelocity = r.relativeVelocity;
-        e.contacts = std::move(r.contacts);
-        events.push_back(std::move(e));
+        e.contactsAt = r.contactsAt;
+        e.contactCount = r.contactCount;
+        events.push_back(e);
     }
     if (pairs.AllSeen()) {
         pairs.EndStep();
@@ -175,7 +185,7 @@ void PhysicsWorldImpl::CollectPairs() {
         e.idB = r.idB;
         e.serialA = r.key.a;
         e.serialB = r.key.b;
-        events.push_back(std::move(e));
+        events.push_back(e);
     }
     pairs.EndStep();
 }
@@ -187,17 +197,18 @@ void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {
     Collider* other = Alive(otherId, otherSerial);
     if (!self || !other) return;
 
-    // Receivers: the collider's object, then its body's object.
-    std::vector<ObjectId> receivers;
-    std::vector<Behaviour*> found;
+    // Receivers: the collider's object, then its body's object, as they
+    // are now (a handler may add or remove behaviours).
+    std::vector<ObjectId>& receivers = deliveryReceivers;
+    receivers.clear();
     GameObject* objects[2] = {self->gameObject(), nullptr};
     if (BodyProxy* b = self->_proxy->body)
         if (b->owner->gameObject() != objects[0]) objects[1] = b->owner->gameObject();
     for (GameObject* go : objects) {
         if (!go) continue;
-        found.clear();
-        go->GetComponents<Behaviour>(found);
-        for (Behaviour* bh : found) receivers.push_back(bh->GetInstanceID());
+        deliveryFound.clear();
+        go->GetComponents<Behaviour>(deliveryFound);
+        for (Behaviour* bh : deliveryFound) receivers.push_back(bh->GetInstanceID());
     }
 
     for (ObjectId id : receivers) {
@@ -211,16 +222,19 @@ void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {
             case PhysicsEvent::Kind::TriggerEnter: bh->OnTriggerEnter(*other); break;
             case PhysicsEvent::Kind::TriggerExit: bh->OnTriggerExit(*other); break;
             case PhysicsEvent::Kind::CollisionEnter: {
-                Collision col;
+                // Made anew for each handler, in a list whose memory stays.
+                Collision& col = deliveryCollision;
                 col.collider = other;
                 BodyProxy* ob = other->_proxy->body;
                 col.rigidbody = ob ? ob->owner : nullptr;
                 col.gameObject = ob ? ob->owner->gameObject() : other->gameObject();
                 col.transform = col.gameObject->transform();
                 col.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
-                col.contacts.reserve(e.contacts.size());
-                for (const ContactData& c : e.contacts)
+                col.contacts.clear();
+                for (uint32_t k = 0; k < e.contactCount; ++k) {
+                    const ContactData& c = contacts[e.contactsAt + k];
                     col.contacts.push_back({c.point, sideA ? c.normal : -c.normal, c.distance, self, other});
+                }
                 bh->OnCollisionEnter(col);
                 break;
             }
@@ -229,13 +243,11 @@ void PhysicsWorldImpl::Deliver(const PhysicsEvent& e, bool sideA) {
 }
 
 void PhysicsWorldImpl::Dispatch() {
-    if (events.empty()) return;
-    // Handlers may step nothing here, but they may add or remove colliders;
-    // the event list is ours alone during the loop.
-    std::vector<PhysicsEvent> list;
-    list.swap(events);
-    for (const PhysicsEvent& e : list) {
-        Deliver(e, true);
-        Deliver(e, false);
+    // Handlers may add or remove colliders, which leaves the events and
+    // their points alone; only the next step collects anew. By index, as
+    // nothing is added to the list meanwhile.
+    for (size_t i = 0; i < events.size(); ++i) {
+        Deliver(events[i], true);
+        Deliver(events[i], false);
     }
 }

@@ -72,7 +72,13 @@ int PhysicsWorld::PairCount() const { return _impl->touchingCount; }
 void PhysicsWorld::Register(Collider* c) {
     auto& im = *_impl;
     c->_world = this;
-    c->_proxy = std::make_unique<ColliderProxy>();
+    if (im.spareColliderProxies.empty()) {
+        c->_proxy = std::make_unique<ColliderProxy>();
+    } else {
+        c->_proxy = std::move(im.spareColliderProxies.back());
+        im.spareColliderProxies.pop_back();
+        c->_proxy->Renew();
+    }
     ColliderProxy* p = c->_proxy.get();
     p->owner = c;
     p->transform = c->transform();
@@ -94,23 +100,26 @@ void PhysicsWorld::Unregister(Collider* c) {
             im.colliders.pop_back();
         }
     }
-    c->_proxy.reset();
+    if (p) im.spareColliderProxies.push_back(std::move(c->_proxy));
     c->_world = nullptr;
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
     auto& im = *_impl;
     rb->_world = this;
-    rb->_proxy = std::make_unique<BodyProxy>();
+    if (im.spareBodyProxies.empty()) {
+        rb->_proxy = std::make_unique<BodyProxy>();
+    } else {
+        rb->_proxy = std::move(im.spareBodyProxies.back());
+        im.spareBodyProxies.pop_back();
+    }
     BodyProxy* b = rb->_proxy.get();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->emptyShape, btVector3(1, 1, 1));
+    b->Renew(info);
     b->owner = rb;
     b->transform = rb->transform();
     b->isBody = true;
     for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++b->depth;
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b->emptyShape, btVector3(1, 1, 1));
-    b->rigid = std::make_unique<btRigidBody>(info);
-    b->rigid->setUserPointer(static_cast<PhysicsTag*>(b));
-    b->body = b;
     b->velocity = Vector3();
     b->angularVelocity = Vector3();
     // Pushes given while the body was out of the world are gone.
@@ -154,7 +163,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
         im.MarkSubtreeColliders(rb->gameObject());
         im.pending = true;
     }
-    rb->_proxy.reset();
+    if (b) im.spareBodyProxies.push_back(std::move(rb->_proxy));
     rb->_world = nullptr;
 }
 

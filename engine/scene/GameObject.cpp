@@ -4,6 +4,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScratchList.h"
 #include "engine/scene/Transform.h"
 
 GameObject::GameObject(Scene* scene, std::string name_) : name(std::move(name_)), _scene(scene) {
@@ -49,8 +50,11 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActive(bool wholeSubtree) {
     // First bring every flag of the subtree up to date, then run hooks; a
     // hook that changes the hierarchy again sees consistent state.
-    std::vector<ObjectId> changed;
-    std::vector<GameObject*> stack{this};
+    ScratchList<ObjectId> changedList;
+    ScratchList<GameObject*> stackList;
+    std::vector<ObjectId>& changed = *changedList;
+    std::vector<GameObject*>& stack = *stackList;
+    stack.push_back(this);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

@@ -84,6 +84,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// The same, added to out (not cleared first): a list kept by the
+    /// caller saves the allocation.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     /// This object first, then its parents.
     template <class T>
     T* GetComponentInParent() const;
@@ -134,11 +138,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    VisitSubtree(includeInactive, [&](Component* c) {
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    VisitSubtree(includeInactive, [&out](Component* c) {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return true;
     });
-    return out;
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ScratchList.h"
 
 namespace {
 
@@ -159,7 +160,8 @@ void Scene::QueueStart(Behaviour* b) {
 void Scene::RunStarts() {
     // A Start may create objects whose Start then runs in the same pass.
     while (!_startQueue.empty()) {
-        std::vector<ObjectId> batch;
+        ScratchList<ObjectId> batchList;
+        std::vector<ObjectId>& batch = *batchList;
         batch.swap(_startQueue);
         for (ObjectId id : batch) {
             auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(id));
@@ -226,7 +228,8 @@ void Scene::QueueDestroy(Object* object, float delay) {
 
 void Scene::ProcessDestroys() {
     if (!_delayedDestroys.empty()) {
-        std::vector<Delayed> keep;
+        ScratchList<Delayed> keepList;
+        std::vector<Delayed>& keep = *keepList;
         for (const Delayed& d : _delayedDestroys) {
             if (d.time <= Time::timeAsDouble + 1e-5) {
                 if (Object* o = ObjectTable::Resolve(d.id)) QueueDestroy(o, 0.0f);
@@ -238,7 +241,8 @@ void Scene::ProcessDestroys() {
     }
     // OnDestroy may destroy more; those go in the same frame.
     while (!_destroyQueue.empty()) {
-        std::vector<ObjectId> batch;
+        ScratchList<ObjectId> batchList;
+        std::vector<ObjectId>& batch = *batchList;
         batch.swap(_destroyQueue);
         for (ObjectId id : batch) {
             Object* o = ObjectTable::Resolve(id);
@@ -261,8 +265,12 @@ void Scene::TearDown(GameObject* root) {
     // the one that saw the hooks.
     root->_destroyRequested = true;
     root->PassDestroyMark();
-    std::vector<GameObject*> all;
-    std::vector<GameObject*> stack{root};
+    ScratchList<GameObject*> allList, stackList;
+    ScratchList<ObjectId> behaviourList;
+    std::vector<GameObject*>& all = *allList;
+    std::vector<GameObject*>& stack = *stackList;
+    std::vector<ObjectId>& behaviours = *behaviourList;
+    stack.push_back(root);
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
@@ -270,7 +278,6 @@ void Scene::TearDown(GameObject* root) {
         all.push_back(go);
         for (Transform* kid : go->transform()->children()) stack.push_back(kid->gameObject());
     }
-    std::vector<ObjectId> behaviours;
     for (GameObject* go : all)
         for (auto& c : go->components())
             if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->GetInstanceID());

@@ -1,5 +1,7 @@
 #include "game/vfx/VFXManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflect.h"
@@ -75,8 +77,8 @@ VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
     auto& queue = m->m_Instances[static_cast<size_t>(index)];
     if (queue.empty()) m->CreateNewInstances(index);
     InstancePtr vfx = queue.front();
-    queue.pop_front();
-    queue.push_back(vfx);
+    // The front goes to the back, in the queue's own memory.
+    std::rotate(queue.begin(), queue.begin() + 1, queue.end());
     GameObject* go = vfx->Effect.Get();
     if (!go) go = m->Renew(*vfx);
     if (!go) return nullptr;  // never an instance without its effect

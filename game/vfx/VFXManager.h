@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -34,8 +33,9 @@ public:
 
     /// The effect table (scene data).
     AssetRef<::VFXData> VFXData;
-    /// One queue per table entry; every copy stays in its queue for good.
-    std::vector<std::deque<InstancePtr>> m_Instances;
+    /// One queue per table entry, the next copy to serve first and the one
+    /// served last at the back; every copy stays in its queue for good.
+    std::vector<std::vector<InstancePtr>> m_Instances;
     /// Effects played under an identifier.
     std::unordered_map<std::string, InstancePtr> ActiveVFX;
 

@@ -42,7 +42,11 @@ struct PairRecord {
     // Of a pair that may enter in the step that sees it.
     float minDistance = 1e30f;
     Vector3 relativeVelocity;  // of b minus a
-    std::vector<ContactData> contacts;
+    /// Its points of this step: contactCount from contactsAt in the
+    /// world's contact list of the step (kNoContacts: none yet).
+    uint32_t contactsAt = kNoContacts;
+    uint32_t contactCount = 0;
+    static constexpr uint32_t kNoContacts = UINT32_MAX;
 };
 
 /// Finds pair records by key: open addressing with linear probing over a

@@ -12,10 +12,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/PairTable.h"
 #include "engine/scene/Object.h"
 
+class Behaviour;
 class CharacterJoint;
 class PhysicsWorld;
 class Transform;
@@ -83,20 +85,28 @@ struct ColliderProxy : PhysicsTag {
     bool objectInWorld = false;
     Vector3 appliedScale;
     ColliderShape applied;
+    /// Index in the body's compound shape (-1: the body's only shape).
+    int childIndex = -1;
 
     size_t listIndex = 0;
     ScaledShape scaled;
+    /// Built from applied at appliedScale; kept while they stay the same.
     std::unique_ptr<btCollisionShape> shape;
     /// Own object (static geometry and triggers); null while a solid part
     /// of a body.
     std::unique_ptr<btCollisionObject> object;
+    /// An own object no longer in use, made anew in place when one is
+    /// needed again.
+    std::unique_ptr<btCollisionObject> spareObject;
     /// Shape frame within the frame of the Bullet object that carries it.
     btTransform local = btTransform::getIdentity();
-    /// Index in the body's compound shape (-1: the body's only shape).
-    int childIndex = -1;
 
     const btCollisionObject* carrier() const;
     btTransform WorldFrame() const { return carrier()->getWorldTransform() * local; }
+    /// As newly made, keeping the shape (with what it was built from) and
+    /// the Bullet object of an earlier registration for use again (by any
+    /// collider: the shape is rebuilt unless it is the same).
+    void Renew();
 };
 
 struct JointProxy {
@@ -148,6 +158,10 @@ struct BodyProxy : PhysicsTag {
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape emptyShape;
     int depth = 0;
+
+    /// As newly made, keeping the Bullet body (made anew in place) and the
+    /// memory of its lists from an earlier registration.
+    void Renew(const btRigidBody::btRigidBodyConstructionInfo& info);
 };
 
 struct PhysicsEvent {
@@ -156,7 +170,10 @@ struct PhysicsEvent {
     ObjectId idA, idB;
     uint64_t serialA, serialB;
     Vector3 relativeVelocity;
-    std::vector<ContactData> contacts;
+    /// The points of a collision: contactCount from contactsAt in the
+    /// world's contact list of the step.
+    uint32_t contactsAt = 0;
+    uint32_t contactCount = 0;
 };
 
 /// Bullet accepts a pair only when this says so: layer matrix, same body,
@@ -177,6 +194,10 @@ struct PhysicsWorldImpl {
     LayerPairFilter filter;
 
     std::vector<Collider*> colliders;
+    /// Proxies of colliders and bodies switched off, used again by the next
+    /// registrations (a pooled object switched on again makes nothing new).
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliderProxies;
+    std::vector<std::unique_ptr<BodyProxy>> spareBodyProxies;
     /// Parents before children, so that write-back keeps nested bodies right.
     std::vector<Rigidbody*> bodies;
     std::vector<CharacterJoint*> joints;
@@ -191,7 +212,17 @@ struct PhysicsWorldImpl {
     /// Per manifold (by its place in Bullet's list): where its pair record
     /// was found last.
     std::vector<uint32_t> manifoldHints;
+    // What one step found, kept until the next step collects again (no
+    // handler steps the world), their memory kept from step to step.
     std::vector<PhysicsEvent> events;
+    /// Points of the pairs that may enter this step, kMaxContacts places
+    /// for each; contactsUsed of them are taken.
+    std::vector<ContactData> contacts;
+    size_t contactsUsed = 0;
+    // Scratch of the delivery of one event (deliveries do not nest).
+    std::vector<Behaviour*> deliveryFound;
+    std::vector<ObjectId> deliveryReceivers;
+    Collision deliveryCollision;
     std::vector<const btCollisionObject*> queryScratch;
     int touchingCount = 0;
 
@@ -258,7 +289,7 @@ struct PhysicsWorldImpl {
     /// The live collider behind an id, when it is still the registration
     /// the event was made for and not on its way out.
     static Collider* Alive(ObjectId id, uint64_t serial);
-    static void Deliver(const PhysicsEvent& e, bool sideA);
+    void Deliver(const PhysicsEvent& e, bool sideA);
     static ColliderProxy* ProxyOf(const Collider* c) { return c->_proxy.get(); }
     static BodyProxy* ProxyOf(const Rigidbody* rb) { return rb->_proxy.get(); }
     static PhysicsWorldImpl* Of(PhysicsWorld* w);

@@ -63,6 +63,128 @@ TEST_F(PhysicsActivation, DisabledColliderGetsNoExitAndEntersAgainWhenBack) {
     EXPECT_EQ(gate->events, (std::vector<std::string>{"enter Ball", "enter Ball", "enter Ball"}));
 }
 
+TEST_F(PhysicsActivation, ColliderChangedWhileSwitchedOffComesBackAsItIsNow) {
+    // A gate 2 wide at the origin; a kinematic trigger ball at x = 3. The
+    // ball's object is switched off, changed, and switched on again: what
+    // it touches and its bounds follow its shape now.
+    struct Case {
+        const char* name;
+        float radiusBefore;
+        void (*change)(SphereCollider&);
+        bool touches;
+        float extent;  // of its bounds afterwards
+    };
+    const Case cases[] = {
+        {"unchanged", 0.5f, [](SphereCollider&) {}, false, 0.5f},
+        {"radius grown", 0.5f, [](SphereCollider& s) { s.radius = 2.5f; }, true, 2.5f},
+        {"radius shrunk", 2.5f, [](SphereCollider& s) { s.radius = 0.5f; }, false, 0.5f},
+        {"object scaled up", 0.5f, [](SphereCollider& s) { s.transform()->SetLocalScale({5, 5, 5}); }, true, 2.5f},
+        {"moved next to it", 0.5f, [](SphereCollider& s) { s.transform()->SetPosition({1.2f, 0, 0}); }, true, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        auto* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true)->gameObject()->AddComponent<ContactRecorder>();
+        Rigidbody* ball = Ball("Ball", {3, 0, 0}, c.radiusBefore);
+        ball->isKinematic = true;
+        auto* sphere = ball->GetComponent<SphereCollider>();
+        sphere->isTrigger = true;
+        StepFrames(2);
+        ball->gameObject()->SetActive(false);
+        StepFrames(1);
+        gate->events.clear();
+        c.change(*sphere);
+        ball->gameObject()->SetActive(true);
+        StepFrames(2);
+        EXPECT_EQ(gate->events, c.touches ? std::vector<std::string>{"enter Ball"} : std::vector<std::string>{});
+        EXPECT_NEAR(sphere->bounds().extents.x, c.extent, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsActivation, ColliderSwitchedOnAfterAnotherWentOffHasItsOwnShape) {
+    // What one collider left behind when switched off is used by the next
+    // that comes on; that one touches with its own shape. A gate 2 wide at
+    // the origin; the second collider's object stands at x = 2.5.
+    struct Case {
+        const char* name;
+        bool firstIsBox;  // else a sphere of radius 0.3
+        bool secondIsBox;
+        bool touches;
+        float extent;  // of the second's bounds
+    };
+    const Case cases[] = {
+        {"sphere off, box 3 wide on", false, true, true, 1.5f},
+        {"box 3 wide off, sphere on", true, false, false, 0.3f},
+        {"box off, box on", true, true, true, 1.5f},
+    };
+    auto add = [](GameObject* go, bool box) -> Collider* {
+        if (box) {
+            auto* c = go->AddComponent<BoxCollider>();
+            c->size = Vector3(3, 3, 3);
+            c->isTrigger = true;
+            return c;
+        }
+        auto* c = go->AddComponent<SphereCollider>();
+        c->radius = 0.3f;
+        c->isTrigger = true;
+        return c;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        auto* gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, true)->gameObject()->AddComponent<ContactRecorder>();
+        GameObject* first = At("First", {0, 20, 0});
+        first->AddComponent<Rigidbody>()->isKinematic = true;
+        add(first, c.firstIsBox);
+        GameObject* second = At("Second", {2.5f, 0, 0});
+        second->SetActive(false);
+        second->AddComponent<Rigidbody>()->isKinematic = true;
+        Collider* secondCollider = add(second, c.secondIsBox);
+        StepFrames(2);
+        first->SetActive(false);
+        second->SetActive(true);
+        StepFrames(2);
+        EXPECT_EQ(gate->events, c.touches ? std::vector<std::string>{"enter Second"} : std::vector<std::string>{});
+        EXPECT_NEAR(secondCollider->bounds().extents.x, c.extent, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsActivation, BodyChangedWhileSwitchedOffComesBackWithItsSettingsNow) {
+    // A ball with gravity above the floor, switched off, changed and
+    // switched on again: it falls or stays as its settings say now.
+    struct Case {
+        const char* name;
+        bool kinematicBefore;
+        void (*change)(Rigidbody&);
+        bool falls;
+    };
+    const Case cases[] = {
+        {"dynamic, unchanged", false, [](Rigidbody&) {}, true},
+        {"made kinematic", false, [](Rigidbody& rb) { rb.isKinematic = true; }, false},
+        {"made dynamic", true, [](Rigidbody& rb) { rb.isKinematic = false; }, true},
+        {"gravity off", false, [](Rigidbody& rb) { rb.useGravity = false; }, false},
+        {"frozen in y", false, [](Rigidbody& rb) { rb.constraints = kFreezePositionY; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        Rigidbody* ball = Ball("Ball", {0, 5, 0}, 0.5f, true);
+        ball->isKinematic = c.kinematicBefore;
+        StepFrames(2);
+        ball->gameObject()->SetActive(false);
+        ball->transform()->SetPosition({0, 5, 0});
+        ball->velocity = Vector3::zero();  // as a pool does (a body keeps its velocity)
+        c.change(*ball);
+        ball->gameObject()->SetActive(true);
+        StepSeconds(0.5f);
+        const float y = ball->transform()->position().y;
+        if (c.falls)
+            EXPECT_LT(y, 4.0f);
+        else
+            EXPECT_NEAR(y, 5.0f, 1e-4f);
+    }
+}
+
 TEST_F(PhysicsActivation, ColliderDestroyedThisFrameGetsNoCallback) {
     auto* gate = Box("Gate", {0, 0, 0}, {4, 4, 4}, true)->gameObject()->AddComponent<ContactRecorder>();
     Rigidbody* ball = Ball("Ball", {0, 10, 0});
