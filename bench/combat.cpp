@@ -38,6 +38,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "game/player/GameCamera.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/EnemyCharacter.h"
 #include "game/combat/CharacterData.h"
@@ -121,6 +122,9 @@ bool Build(Battlefield& b, int enemies, int arrowsPerVolley) {
     b.pool->projectileTemplate = Resources::Load<Projectile>("Templates/Projectiles/Arrow");
     poolObject->SetActive(true);
     if (!b.pool->projectileTemplate) return false;
+
+    // The game's camera, as in the main scene: the figures' bars turn to it.
+    GameObject::Create("GameCamera")->AddComponent<GameCamera>();
 
     GameObject* manager = GameObject::Create("PlayerManager");
     auto* controller = GameObject::Create("PlayerController", manager->transform())->AddComponent<PlayerController>();
