@@ -17,17 +17,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/Character.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "game/player/GameCamera.h"
+#include "AllocationCount.h"
 
 namespace {
 
@@ -41,6 +32,8 @@ std::vector<Character*> Goblins(int n) {
     std::vector<Character*> out;
     GameObject* tmpl = Resources::Load("Templates/Characters/Goblin");
     if (!tmpl) return out;
+    // The game's camera, as in the main scene: the figures' bars turn to it.
+    GameObject::Create("GameCamera")->AddComponent<GameCamera>();
     for (int i = 0; i < n; ++i) {
         GameObject* go = Instantiate(tmpl, Vector3(static_cast<float>(i % 10) * 2.0f, 0, static_cast<float>(i / 10) * 2.0f),
                                      Quaternion::identity());

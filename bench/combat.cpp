@@ -52,9 +52,9 @@
 #include "game/player/PlayerController.h"
 #include "game/vfx/VFXData.h"
 #include "game/vfx/VFXManager.h"
+#include "AllocationCount.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
 /// Bullet allocates through its own hook, not operator new: counted apart.
 std::atomic<long> g_bulletAllocations{0};
 void* BulletAlloc(size_t n) {
@@ -66,13 +66,6 @@ void BulletFree(void* p) { std::free(p); }
 // freed as usual.
 [[maybe_unused]] const bool kBulletCounted = (btAlignedAllocSetCustom(BulletAlloc, BulletFree), true);
 }
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
