@@ -16,9 +16,9 @@
 // each side of each event) and from the event list given up every step;
 // the rest from pooled arrows switched on again (new physics proxies, the
 // lists of the activation walk, the records and frame of a shot sequence)
-// and from the effect queues' deques. The fight needs its 10 s: until then
-// each arrow's list of the figures it pierced still grows to the most it
-// meets. What Bullet still allocates is its own: contact manifolds and
+// and from the effect queues' deques. The fight needs its 10 s: in its first
+// seconds each arrow's list of the figures it pierced still grows to the
+// most it meets. What Bullet still allocates is its own: contact manifolds and
 // collision algorithms beyond its pools of 4,096 (about 490 a frame; the
 // arrows among goblins of eight parts each make more near pairs than that)
 // and the broadphase proxy and tree nodes of each arrow put back into the

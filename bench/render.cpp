@@ -20,10 +20,10 @@
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "AllocationCount.h"
+#include "BenchContext.h"
 
 namespace {
 
-constexpr int kWidth = 390, kHeight = 844;
 
 void Part(Scene& s, Transform* parent, PrimitiveType type, Vector3 pos, Vector3 scale, Color c) {
     GameObject* go = s.CreateGameObject("part", parent);
@@ -62,17 +62,8 @@ void BuildCrowd(Scene& s, int figures) {
     ps->startLifetime = MinMaxFloat(1.0f);
 }
 
-OffscreenContext& Context() {
-    static OffscreenContext* ctx = [] {
-        auto* c = new OffscreenContext();
-        c->Create(kWidth, kHeight);
-        return c;
-    }();
-    return *ctx;
-}
-
 void BM_RenderCrowdFrame(benchmark::State& state) {
-    if (!Context().ok()) {
+    if (!BenchContext().ok()) {
         state.SkipWithError("no surfaceless EGL context");
         return;
     }
@@ -81,8 +72,8 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);  // let the effect fill up
     Renderer renderer;
     renderer.Init();
-    Context().Bind();
-    renderer.Render(&scene, kWidth, kHeight);  // uploads meshes once
+    BenchContext().Bind();
+    renderer.Render(&scene, kBenchWidth, kBenchHeight);  // uploads meshes once
     glFinish();
 
     using Clock = std::chrono::steady_clock;
@@ -91,7 +82,7 @@ void BM_RenderCrowdFrame(benchmark::State& state) {
     for (auto _ : state) {
         long before = g_allocations.load(std::memory_order_relaxed);
         auto t0 = Clock::now();
-        renderer.Collect(&scene, kWidth, kHeight);
+        renderer.Collect(&scene, kBenchWidth, kBenchHeight);
         auto t1 = Clock::now();
         renderer.Submit();
         auto t2 = Clock::now();

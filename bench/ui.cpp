@@ -27,10 +27,10 @@
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
 #include "AllocationCount.h"
+#include "BenchContext.h"
 
 namespace {
 
-constexpr int kWidth = 390, kHeight = 844;
 
 RectTransform* Element(Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create("e", parent);
@@ -103,31 +103,22 @@ void BuildScreen(Scene& s, int figures) {
     }
 }
 
-OffscreenContext& Context() {
-    static OffscreenContext* ctx = [] {
-        auto* c = new OffscreenContext();
-        c->Create(kWidth, kHeight);
-        return c;
-    }();
-    return *ctx;
-}
-
 void BM_UIFrame(benchmark::State& state) {
-    if (!Context().ok()) {
+    if (!BenchContext().ok()) {
         state.SkipWithError("no surfaceless EGL context");
         return;
     }
-    Screen::width = kWidth;
-    Screen::height = kHeight;
+    Screen::width = kBenchWidth;
+    Screen::height = kBenchHeight;
     Scene scene(Scene::Kind::Live);
     BuildScreen(scene, static_cast<int>(state.range(0)));
     Renderer renderer;
     renderer.Init();
-    Context().Bind();
+    BenchContext().Bind();
     Input::SetPointer(true, {195, 300});
     for (int i = 0; i < 3; ++i) {  // uploads, font atlases, first presses
         scene.Step(1.0f / 60.0f);
-        renderer.Render(&scene, kWidth, kHeight);
+        renderer.Render(&scene, kBenchWidth, kBenchHeight);
     }
     glFinish();
     long allocations = 0;
@@ -136,7 +127,7 @@ void BM_UIFrame(benchmark::State& state) {
         Input::SetPointerPosition({195.0f + static_cast<float>(frame++ % 40), 300.0f});  // a held finger moving
         long before = g_allocations.load(std::memory_order_relaxed);
         scene.Step(1.0f / 60.0f);
-        renderer.Render(&scene, kWidth, kHeight);
+        renderer.Render(&scene, kBenchWidth, kBenchHeight);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         glFinish();
     }

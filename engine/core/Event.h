@@ -34,7 +34,7 @@ public:
     ~Event() {
         if (!_invokes) return;
         // Destroyed from inside one of its own listeners: the running
-        // listeners stay alive until the outermost Invoke returns.
+        // listeners stay alive; the outermost Invoke frees them as it returns.
         Invocation* outermost = _invokes;
         for (Invocation* f = _invokes; f; f = f->outer) {
             f->gone = true;

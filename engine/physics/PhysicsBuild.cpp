@@ -490,14 +490,14 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
     }
     BodyProxy* a = rbA->_proxy.get();
     if (!a) {
-        jp->dirty = true;  // waits until its own body is in the world
+        jp->dirty = true;  // made once its own body is in the world
         return;
     }
     BodyProxy* b = nullptr;
     if (Rigidbody* rbB = j->connectedBody.Get()) {
         b = rbB->_proxy.get();
         if (!b) {
-            jp->dirty = true;  // waits until the connected body is in the world
+            jp->dirty = true;  // made once the connected body is in the world
             return;
         }
         if (b == a) {

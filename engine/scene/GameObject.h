@@ -58,8 +58,9 @@ public:
     /// Adds an already made component (reflection and copying use this).
     Component* AttachComponent(std::unique_ptr<Component> component);
 
-    /// First component of type T (or derived), or null. An object's own
-    /// components are found until it goes, except one destroyed on its own.
+    /// First component of type T (or derived), or null. An object marked for
+    /// destruction still finds its own components while it exists, except
+    /// one destroyed on its own.
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)

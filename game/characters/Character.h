@@ -28,7 +28,7 @@ class Character : public Behaviour {
 public:
     /// Ragdoll impulse per unit of the attack's direction at death (N s).
     static constexpr float kDeathImpulse = 15.0f;
-    /// Seconds from death until the ragdoll settles and the removal starts.
+    /// Seconds between death and the start of the removal (the ragdoll settles meanwhile).
     static constexpr float kRemoveDelay = 2.0f;
     /// Seconds of the removal phase (the body sinks), then the object is deactivated.
     static constexpr float kRemoveDuration = 0.5f;

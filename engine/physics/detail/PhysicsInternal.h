@@ -212,8 +212,9 @@ struct PhysicsWorldImpl {
     /// Per manifold (by its place in Bullet's list): where its pair record
     /// was found last.
     std::vector<uint32_t> manifoldHints;
-    // What one step found, kept until the next step collects again (no
-    // handler steps the world), their memory kept from step to step.
+    // What one step found, held while it is delivered and replaced by what
+    // the next step collects (no handler steps the world); the memory is
+    // kept from step to step.
     std::vector<PhysicsEvent> events;
     /// Points of the pairs that may enter this step, kMaxContacts places
     /// for each; contactsUsed of them are taken.
