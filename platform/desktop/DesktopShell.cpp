@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -163,6 +164,7 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
             if (frame == 0 || dt <= 0.0f) dt = 1.0f / 60.0f;
             scene.Step(dt);
             Camera::SyncAudioListener();
+            Audio::EndFrame(dt);
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderer.Render(&scene, fw, fh);
