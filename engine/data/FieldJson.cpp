@@ -2,6 +2,7 @@
 
 #include "engine/data/BindingTarget.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/Resources.h"
 
 // ---- context --------------------------------------------------------------
@@ -99,41 +100,10 @@ std::string JsonDescribe(const Json& j) {
 
 // ---- parsing ----------------------------------------------------------------
 
-namespace {
-
-// Accepts everything and keeps the first error, so that a malformed file is
-// reported with its position without the parser throwing.
-struct ErrorSax : nlohmann::json_sax<Json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        // "[json.exception.parse_error.101] parse error at line 3, column 1: ..." without the tag
-        message = ex.what();
-        size_t tag = message.find("] ");
-        if (message.rfind("[json.exception", 0) == 0 && tag != std::string::npos) message = message.substr(tag + 2);
-        return false;
-    }
-};
-
-}  // namespace
-
 Json ParseJson(const std::string& text, const LoadContext& ctx) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_discarded()) return j;
-    ErrorSax sax;
-    Json::sax_parse(text, &sax);
-    ctx.Report("$", sax.message.empty() ? std::string("malformed JSON") : "malformed JSON: " + sax.message);
+    std::string problem;
+    Json j = ParseJsonText(text, &problem);
+    if (j.is_discarded()) ctx.Report("$", problem);
     return j;
 }
 

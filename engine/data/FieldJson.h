@@ -56,5 +56,6 @@ void ReadFields(const TypeInfo& type, void* object, const Json& obj, LoadContext
 Json WriteValue(const FieldType& t, const void* value);
 Json WriteFields(const TypeInfo& type, const void* object);
 
-/// Parses text; on failure reports where and returns a discarded value.
+/// Parses text (ParseJsonText: nesting is bounded); on failure reports why
+/// and returns a discarded value.
 Json ParseJson(const std::string& text, const LoadContext& ctx);

@@ -249,6 +249,21 @@ TEST_F(GameDataTest, EachUnparsableFileIsKeptUpToTen) {
     EXPECT_FALSE(FileSystem::FileExists(UserDataPath() + ".bad.10"));
 }
 
+// A value nested 100,000 deep (200 KB) overflowed the stack when its line
+// was printed: now the file is set aside like any other broken one.
+TEST_F(GameDataTest, DeeplyNestedFileIsSetAsideWithOneLine) {
+    const std::string deep =
+        R"({"level":4,"money":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    WriteUserDataFile(deep);
+    GameData* data = Boot();
+    EXPECT_EQ(data->Level(), 1);
+    ASSERT_EQ(log->lines.size(), 1u) << AllLines();
+    EXPECT_NE(log->lines[0].find("could not be parsed (nested deeper than 1024 levels"), std::string::npos)
+        << log->lines[0];
+    EXPECT_EQ(FileSystem::ReadAllText(UserDataPath() + ".bad").value_or("<missing>"), deep);
+    EXPECT_EQ(ReadUserDataFile(), kDefaultFile);
+}
+
 TEST_F(GameDataTest, NonObjectJsonCountsAsUnparsable) {
     WriteUserDataFile("[1,2,3]");
     Boot();
