@@ -2,6 +2,7 @@
 
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestTypes.h"
@@ -139,6 +140,36 @@ TEST_F(TemplateTest, NestedTemplatesWithOverridesAndIdsAcrossInstances) {
     EXPECT_EQ(lu->waypoints[0].Get(), Child(level, "Start")->gameObject());
     EXPECT_EQ(lu->waypoints[1].Get(), boss);
     EXPECT_EQ(lu->waypoints[2].Get(), camp);
+    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+}
+
+// A copy dresses the template it copies: "under" hangs new objects on the
+// copy's inner parts, "palette" swaps the copied meshes' colours, and the
+// template itself stays as it was.
+TEST_F(TemplateTest, ACopyHangsObjectsOnInnerPartsAndSwapsItsColours) {
+    GameObject* dressed = Resources::Load("Templates/Dressed");
+    ASSERT_NE(dressed, nullptr);
+    auto color = [](GameObject* root, const char* path) {
+        Transform* t = root->transform()->Find(path);
+        MeshRenderer* r = t ? t->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+        return r ? r->material.color : Color::clear();
+    };
+    Transform* crown = Child(dressed, "Body/Head/Crown");
+    ASSERT_NE(crown, nullptr);
+    EXPECT_NE(Child(dressed, "Body/Head/Crown/Jewel"), nullptr);
+    EXPECT_EQ(Child(dressed, "Cape")->parent(), dressed->transform());
+    const Color purple(128.0f / 255.0f, 64.0f / 255.0f, 192.0f / 255.0f, 1.0f);
+    EXPECT_EQ(color(dressed, "Body"), purple);
+    EXPECT_EQ(color(dressed, "Body/Hand"), purple);
+    EXPECT_EQ(color(dressed, "Body/Head"), Color(0.9f, 0.8f, 0.1f));  // not in the palette
+    EXPECT_EQ(color(dressed, "Body/Head/Crown"), Color(0.2f, 0.6f, 0.2f));  // the copy's own new parts keep theirs
+    GameObject* painted = Resources::Load("Templates/Painted");
+    EXPECT_EQ(color(painted, "Body"), Color(0.2f, 0.6f, 0.2f));
+    EXPECT_EQ(Child(painted, "Body/Head/Crown"), nullptr);
+    // an instance carries the dressing along
+    GameObject* copy = Instantiate(dressed);
+    EXPECT_EQ(color(copy, "Body"), purple);
+    EXPECT_NE(Child(copy, "Body/Head/Crown/Jewel"), nullptr);
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
