@@ -70,6 +70,18 @@ GameObject* VFXManager::Renew(VFXInstance& vfx) {
     return copy;
 }
 
+GameObject* VFXManager::Usable(VFXInstance& vfx) {
+    GameObject* go = vfx.Effect.Get();
+    if (!go) return Renew(vfx);
+    if (!go->IsDestroyRequested()) return go;
+    // Marked to go at the end of this frame. Inherited from the figure it is
+    // attached to: taking it back to the root lifts the mark. Destroyed on its
+    // own: it goes, and its place in the ring gets a new copy.
+    go->transform()->SetParent(nullptr);
+    if (!go->IsDestroyRequested()) return go;
+    return Renew(vfx);
+}
+
 VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
     VFXManager* m = Instance();
     const int index = static_cast<int>(type);
@@ -79,8 +91,7 @@ VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
     InstancePtr vfx = queue.front();
     // The front goes to the back, in the queue's own memory.
     std::rotate(queue.begin(), queue.begin() + 1, queue.end());
-    GameObject* go = vfx->Effect.Get();
-    if (!go) go = m->Renew(*vfx);
+    GameObject* go = m->Usable(*vfx);
     if (!go) return nullptr;  // never an instance without its effect
     go->SetActive(true);
     return vfx;

@@ -66,6 +66,9 @@ private:
     /// Gives vfx a new copy when its object was destroyed; logs once per
     /// replaced copy. Null when the entry cannot make one.
     GameObject* Renew(VFXInstance& vfx);
+    /// The copy's object, made fit to hand out: one leaving at the end of the
+    /// frame is taken back or replaced. Null when the kind cannot be served.
+    GameObject* Usable(VFXInstance& vfx);
     /// The entry's pool size, at least 1.
     int PoolSizeOf(int index) const;
 };
