@@ -223,6 +223,22 @@ TEST_F(VFXManagerTest, AKindWithoutATemplateIsNotServed) {
     EXPECT_EQ(LinesWith(*log, gone), 1);
 }
 
+TEST_F(VFXManagerTest, AKindBeyondAShortTableIsNotServedAndReportedOnce) {
+    auto table = MakeTable(2);
+    table->Entries.pop_back();  // one row short: the last kind has no entry
+    VFXManager* m = MakeManager(table);
+    const VFXType last = static_cast<VFXType>(kVFXTypeCount - 1);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(VFXManager::GetVFX(last), nullptr);
+        EXPECT_EQ(VFXManager::PlayVFX(last, Vector3(1, 0, 0), "cast"), nullptr);
+    }
+    EXPECT_TRUE(m->ActiveVFX.empty());
+    EXPECT_EQ(LinesWith(*log, "VFXManager: the effect table has no entry for kind " +
+                                  std::to_string(kVFXTypeCount - 1) + "; it is not played"),
+              1);
+    EXPECT_TRUE(VFXManager::PlayVFX(static_cast<VFXType>(kVFXTypeCount - 2), Vector3(0, 0, 0)));
+}
+
 TEST_F(VFXManagerTest, DelayedDeactivationHidesInPlace) {
     MakeManager(MakeTable(1));
     GameObject* caller = Create("Caller");
