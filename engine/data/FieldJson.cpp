@@ -77,7 +77,7 @@ void LoadContext::ResolvePending() {
 
 // ---- paths and messages ---------------------------------------------------
 
-std::string JsonKey(const std::string& path, const std::string& key) { return path + "." + key; }
+std::string JsonKey(const std::string& path, const std::string& key) { return path + "." + Quote(key); }
 std::string JsonIndex(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
 
 std::string JsonDescribe(const Json& j) {
@@ -85,9 +85,7 @@ std::string JsonDescribe(const Json& j) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
-            std::string s = j.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 40) + "...";
-            return "string \"" + s + "\"";
+            return "string \"" + Quote(j.get<std::string>(), 40) + "\"";
         }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
@@ -138,7 +136,7 @@ void ReadFields(const TypeInfo& type, void* object, const Json& obj, LoadContext
         if (skipped) continue;
         const FieldInfo* f = type.FindField(key);
         if (!f) {
-            ctx.Report(JsonKey(path, key), Format("unknown field '{0}' of {1}", key, type.name));
+            ctx.Report(JsonKey(path, key), Format("unknown field '{0}' of {1}", Quote(key), type.name));
             continue;
         }
         ReadField(*f, object, it.value(), ctx, JsonKey(path, key));

@@ -72,6 +72,7 @@ Json ParseJsonText(std::string_view text, std::string* problem) {
     if (!j.is_discarded() || !problem) return j;
     ErrorSax sax;
     Json::sax_parse(text, &sax);
-    *problem = sax.message.empty() ? std::string("malformed JSON") : "malformed JSON: " + sax.message;
+    // the parser's message quotes the text it stopped at, which may be long
+    *problem = sax.message.empty() ? std::string("malformed JSON") : "malformed JSON: " + Quote(sax.message, 200);
     return j;
 }

@@ -30,7 +30,7 @@ void VisitKeys(Record& d, Visit&& visit) {
 
 void Unreadable(const std::string& source, const char* key, const Json& value, const std::string& fallback) {
     Debug::Log(Format("{0}: key \"{1}\" has the unreadable value {2}; keeping the default {3}", source, key,
-                      value.dump(-1, ' ', false, Json::error_handler_t::replace), fallback));
+                      Quote(value.dump(-1, ' ', false, Json::error_handler_t::replace)), fallback));
 }
 
 void ReadInt(const Json& j, const char* key, int& field, const std::string& source) {

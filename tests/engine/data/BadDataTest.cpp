@@ -232,6 +232,23 @@ TEST_F(DeepNestingTest, JsonNestedTooDeepIsRefusedWithOneLine) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), assetLine), lines.end());
 }
 
+using HugeValueTest = DeepNestingTest;
+
+// Names, keys and values of a file reach the log as short prefixes: a file
+// of megabyte-long names cannot flood it.
+TEST_F(HugeValueTest, LinesQuoteShortPrefixesOfWhatTheFileHolds) {
+    const std::string huge(1u << 20, 'q');
+    Write("Templates/Huge.json", R"({"name": "H", ")" + huge + R"(": 1, "children": [{"template": "Nope/)" + huge +
+                                     R"("}, {"template": "../)" + huge + R"("}]})");
+    Resources::SetAssetsDir(dir.path());
+    ASSERT_NE(Resources::Load("Templates/Huge"), nullptr);
+    ASSERT_EQ(log->lines.size(), 3u);
+    for (const std::string& line : log->lines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_NE(line.find("... (10485"), std::string::npos) << line.substr(0, 400);
+    }
+}
+
 TEST_F(DeepNestingTest, TemplatesNestedInEachOtherStopBeforeTheStackRunsOut) {
     // 200 templates, each 250 levels deep, each holding the next at its
     // innermost level: loading the first would recurse 50,000 objects deep.

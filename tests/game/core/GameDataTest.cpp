@@ -300,6 +300,16 @@ TEST_F(GameDataTest, UnreadableValueKeepsTheDefaultOfThatKeyOnly) {
     }
 }
 
+// A huge value in the file is named in the log by a short prefix only.
+TEST_F(GameDataTest, HugeUnreadableValueIsQuotedShort) {
+    WriteUserDataFile(R"({"level":4,"money":")" + std::string(1u << 20, 'x') + R"("})");
+    GameData* data = Boot();
+    EXPECT_EQ(data->Level(), 4);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_LT(log->lines[0].size(), 300u) << log->lines[0].substr(0, 300);
+    EXPECT_NE(log->lines[0].find("... (1048578 bytes)"), std::string::npos) << log->lines[0];
+}
+
 TEST_F(GameDataTest, ExtremeButValidIntegersAreRead) {
     WriteUserDataFile(R"({"money":2147483647,"attempt":-2147483648})");
     GameData* data = Boot();
