@@ -237,6 +237,50 @@ TEST_F(TemplateTest, CopyingALiveObjectKeepsOutsideReferencesAndInactiveState) {
     EXPECT_EQ(cu->awakeLevel, 6);
 }
 
+TEST_F(TemplateTest, ReferencesInsideAnArrayOfRecordsPointAtTheCopysOwnParts) {
+    GameObject* outside = Create("Outside");
+    GameObject* original = Create("Original");
+    GameObject* a = Create("A", original->transform());
+    GameObject* b = Create("B", a->transform());
+    auto* unit = b->AddComponent<TestUnit>();
+    auto* route = original->AddComponent<TestRoute>();
+    route->stops = {{a->transform(), unit, 1.0f}, {b->transform(), nullptr, 2.0f}, {outside->transform(), unit, 3.0f}};
+
+    GameObject* copy = Instantiate(original);
+    auto* cr = copy->GetComponent<TestRoute>();
+    ASSERT_EQ(cr->stops.size(), 3u);
+    Transform* ca = Child(copy, "A");
+    Transform* cb = Child(copy, "A/B");
+    auto* cunit = cb->gameObject()->GetComponent<TestUnit>();
+    EXPECT_EQ(cr->stops[0].at.Get(), ca);
+    EXPECT_EQ(cr->stops[0].unit.Get(), cunit);
+    EXPECT_EQ(cr->stops[1].at.Get(), cb);
+    EXPECT_EQ(cr->stops[1].unit.Get(), nullptr);
+    EXPECT_EQ(cr->stops[2].at.Get(), outside->transform());  // outside the copy: kept
+    EXPECT_EQ(cr->stops[2].unit.Get(), cunit);
+    EXPECT_FLOAT_EQ(cr->stops[2].wait, 3.0f);
+    EXPECT_EQ(route->stops[0].at.Get(), a->transform());  // the original keeps its own
+}
+
+TEST_F(TemplateTest, AComponentMarkedForDestroyThisFrameIsNotCopied) {
+    GameObject* original = Create("Original");
+    auto* unit = original->AddComponent<TestUnit>();
+    auto* route = original->AddComponent<TestRoute>();
+    route->stops = {{original->transform(), unit, 1.0f}};
+    Object::Destroy(unit);
+
+    GameObject* copy = Instantiate(original);
+    EXPECT_EQ(copy->GetComponent<TestUnit>(), nullptr);
+    auto* cr = copy->GetComponent<TestRoute>();
+    ASSERT_NE(cr, nullptr);
+    ASSERT_EQ(cr->stops.size(), 1u);
+    EXPECT_EQ(cr->stops[0].at.Get(), copy->transform());
+    StepFrames(1);
+    EXPECT_EQ(original->GetComponent<TestUnit>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<TestUnit>(), nullptr);
+    EXPECT_EQ(cr->stops[0].unit.Get(), nullptr);  // it named the original's, which is gone
+}
+
 TEST_F(TemplateTest, DisabledBehaviourStaysDisabledInTheCopy) {
     GameObject* original = Create("Original");
     auto* u = original->AddComponent<TestUnit>();
