@@ -53,6 +53,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--vfx-gallery", out.vfxGallery,
                  "Debug: show the pooled effects in a grid, replaying them, instead of the game");
     cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
+    cli.add_flag("--roster", out.roster, "Debug: show every enemy figure side by side, by family, instead of the game");
     // Unknown arguments are collected and refused below, in our own words.
     cli.allow_extras();
     try {

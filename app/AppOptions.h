@@ -28,6 +28,8 @@ struct AppOptions {
     /// name contains vfxFilter.
     bool vfxGallery = false;
     std::string vfxFilter;
+    /// Show every enemy figure side by side (debug) instead of the game.
+    bool roster = false;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

@@ -16,7 +16,7 @@ int RunHeadless(const AppOptions& options) {
     HeadlessCapture capture;
     if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
     AutoplayBot bot;
-    const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery;
+    const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery && !options.roster;
     for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
         if (Application::isQuitting) break;
         if (autoplay) bot.BeforeFrame(scene);
