@@ -56,6 +56,12 @@ protected:
         ASSERT_TRUE(controller->character->weaponController);  // the archer's bow
     }
     PlayerCharacter* archer() const { return controller->character.Get(); }
+    /// Starts the level with an archer that outlives the road's enemies and
+    /// traps, for the tests of what happens at its end.
+    void StartSturdy() {
+        core->StartLevel();
+        archer()->characterData()->IncreaseHealth(1000000);
+    }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeSelf(); }
     /// Steps until done() holds or seconds pass; false on a timeout.
     template <class F>
@@ -137,7 +143,7 @@ TEST_F(LevelPlayTest, BossLevelWalksIntoTheCircleAndSwipesAroundIt) {
     Boot(3);
     ASSERT_EQ(core->CurrentLevel->gameObject()->name, "Level_3");
     BossArea* area = core->CurrentLevel->bossArea.Get();
-    core->StartLevel();
+    StartSturdy();
     ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
     EXPECT_FALSE(controller->pathFollowerEnabled());
     EXPECT_EQ(GameCamera::Instance()->state, CameraState::Boss3D);
@@ -231,7 +237,7 @@ TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
 // decoration: its bar is hidden and its collider off, so arrows pass it.
 TEST_F(LevelPlayTest, BossDeathWinsOnceAndDropsOneChestWithItsBarHidden) {
     Boot(3);
-    core->StartLevel();
+    StartSturdy();
     ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
     StepSeconds(3);
     EnemyCharacter* boss = Boss();
@@ -255,12 +261,12 @@ TEST_F(LevelPlayTest, BossDeathWinsOnceAndDropsOneChestWithItsBarHidden) {
 }
 
 // Replacing a level takes its enemies out of the shared set in the same
-// frame: after a win on the boss level the next level (1, whose enemies all
+// frame: after a win on the boss level the next level (4, whose enemies all
 // come from spawner points) starts with an empty set, which its spawners
 // fill a frame later with enemies of the new level only.
 TEST_F(LevelPlayTest, ReplacingALevelEmptiesTheEnemySet) {
     Boot(3);
-    core->StartLevel();
+    StartSturdy();
     StepSeconds(6);  // the first goblins chase the archer
     std::vector<Ref<Character>> old = Members();
     ASSERT_GE(old.size(), 5u);
@@ -270,7 +276,7 @@ TEST_F(LevelPlayTest, ReplacingALevelEmptiesTheEnemySet) {
     LevelController* previous = core->CurrentLevel.Get();
     core->NextLevel();
     ASSERT_TRUE(StepUntil([&] { return core->CurrentLevel.Get() != previous; }, 2));
-    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_1");
+    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_4");
     EXPECT_TRUE(enemies()->Items.empty());
     for (const Ref<Character>& o : old) EXPECT_FALSE(o);  // the old level's enemies are gone
     StepFrames(1);
