@@ -1,10 +1,12 @@
 #include "engine/data/TemplateBuilder.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/data/ObjectCopy.h"
 #include "engine/data/Resources.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -84,7 +86,8 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
 
 // Keys of an object entry that are not GameObject/Transform fields.
 bool IsStructureKey(const std::string& key) {
-    return key == "id" || key == "components" || key == "children" || key == "template" || key == "override";
+    return key == "id" || key == "components" || key == "children" || key == "template" || key == "override" ||
+           key == "under" || key == "palette";
 }
 
 void ApplyObjectKeys(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
@@ -139,6 +142,62 @@ void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::
     }
 }
 
+// "palette": [[from, to], ...] recolours the copied template: every mesh of
+// the copy whose colour is exactly a "from" takes its "to".
+void ApplyPalette(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) {
+        ctx.Report(path, Format("expected a list of [from, to] colour pairs, got {0}", JsonDescribe(j)));
+        return;
+    }
+    std::vector<std::pair<Color, Color>> swaps;
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string p = JsonIndex(path, i);
+        if (!j[i].is_array() || j[i].size() != 2) {
+            ctx.Report(p, Format("expected a [from, to] pair of colours, got {0}", JsonDescribe(j[i])));
+            continue;
+        }
+        // a "from" that cannot be read stays NaN and matches nothing; a bad "to" keeps the colour
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        Color from{nan, nan, nan, nan};
+        ReadValue(*FieldTypeOf<Color>(), &from, j[i][0], ctx, JsonIndex(p, 0));
+        Color to = from;
+        ReadValue(*FieldTypeOf<Color>(), &to, j[i][1], ctx, JsonIndex(p, 1));
+        swaps.push_back({from, to});
+    }
+    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
+        for (const auto& [from, to] : swaps)
+            if (r->material.color == from) {
+                r->material.color = to;
+                break;
+            }
+}
+
+// A child with "under": "Bone/Path" is built under that descendant of its
+// parent (a copied template's bone, for instance) instead of the parent itself.
+void BuildChild(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, const std::string& path) {
+    auto under = j.is_object() ? j.find("under") : j.end();
+    if (!j.is_object() || under == j.end()) {
+        BuildObject(j, scene, go->transform(), ctx, path);
+        return;
+    }
+    std::string p = JsonKey(path, "under");
+    if (!under->is_string() || under->get<std::string>().empty()) {
+        ctx.Report(p, Format("expected a child path, got {0}", JsonDescribe(*under)));
+        return;
+    }
+    const std::string& childPath = under->get_ref<const std::string&>();
+    Transform* holder = go->transform()->Find(childPath);
+    if (!holder) {
+        ctx.Report(p, Format("'{0}' has no child '{1}' to hold this object; it is left out", go->name, childPath));
+        return;
+    }
+    // the object nests as deep as its holder does
+    const int levels = 1 + static_cast<int>(std::count(childPath.begin(), childPath.end(), '/'));
+    ctx.depth += levels;
+    BuildObject(j, scene, holder, ctx, path);
+    ctx.depth -= levels;
+}
+
 void BuildContents(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, const std::string& path) {
     if (auto it = j.find("components"); it != j.end()) {
         std::string p = JsonKey(path, "components");
@@ -153,7 +212,7 @@ void BuildContents(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx
         if (!it->is_array()) {
             ctx.Report(p, Format("expected a list of objects, got {0}", JsonDescribe(*it)));
         } else {
-            for (size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], scene, go->transform(), ctx, JsonIndex(p, i));
+            for (size_t i = 0; i < it->size(); ++i) BuildChild((*it)[i], go, scene, ctx, JsonIndex(p, i));
         }
     }
 }
@@ -194,9 +253,12 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
         CopyMap map;
         go = CopyTree(source, scene, parent, map);
         RemapReferences(map);
+        if (auto pal = j.find("palette"); pal != j.end()) ApplyPalette(*pal, go, ctx, JsonKey(path, "palette"));
     } else {
         if (j.contains("override"))
             ctx.Report(JsonKey(path, "override"), "\"override\" needs a \"template\" to override");
+        if (j.contains("palette"))
+            ctx.Report(JsonKey(path, "palette"), "\"palette\" recolours a copied \"template\"; there is none here");
         go = scene.CreateGameObject("GameObject", parent);
     }
     ApplyObjectKeys(j, go, ctx, path);

@@ -37,7 +37,7 @@ nlohmann::ordered_json& Values() {
 }
 
 void Flush() {
-    if (!PlayerPrefs::Save()) Debug::Log(Format("PlayerPrefs: could not write {0}", PlayerPrefs::FilePath()));
+    if (!PlayerPrefs::Save()) Debug::Log(Format("PlayerPrefs: could not write {0} ({1})", PlayerPrefs::FilePath(), FileSystem::LastError()));
 }
 }  // namespace
 

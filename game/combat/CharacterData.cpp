@@ -45,7 +45,7 @@ void CharacterData::Stats::Copy(const Stats& o) {
 
 void CharacterData::Stats::UpdateToLevel(int newLevel) {
     health += 10.0f * static_cast<float>(newLevel);
-    damage = 2 * newLevel;
+    damage = Mathf::MultiplySaturated(2, newLevel);
 }
 
 void CharacterData::Stats::Modify(const StatModifier& m) {
@@ -152,7 +152,7 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     Character* source = attackData.Source();
     if (IsPlayer(source)) {
         if (CharacterData* sourceData = source->characterData()) sourceData->ChangeLevelExp(level);
-        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(level * kMoneyPerKillLevel);
+        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(Mathf::MultiplySaturated(level, kMoneyPerKillLevel));
     }
     if (GameObject* bar = _characterBar.Get()) bar->SetActive(false);
     RemoveVFX();
@@ -219,7 +219,7 @@ void CharacterData::ChangeLevelExp(int targetLevel) {
 }
 
 void CharacterData::ChangeLevel(int amount) {
-    level += amount;
+    level = Mathf::AddSaturated(level, amount);
     experience = 0.0f;
     OnLevelSet.Invoke(level);
     const float oldMaximum = stats.health;

@@ -77,5 +77,10 @@ bool UserData::FromJsonText(const std::string& text, const std::string& source) 
         else
             ReadInt(j, key, field, source);
     });
+    // Money is never below 0: no sum of the game makes it so.
+    if (money < 0) {
+        Debug::Log(Format("{0}: key \"money\" holds {1}, below 0; reading it as 0", source, money));
+        money = 0;
+    }
     return true;
 }

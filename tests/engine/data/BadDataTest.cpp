@@ -47,6 +47,10 @@ const BadCase kBadCases[] = {
     {"UnknownLayer", false, true, "UnknownLayer.json: $.layer: unknown layer 'Enemies'"},
     {"Loop", false, true, "Loop.json: $.children[0].template: template 'Loop' contains itself"},
     {"WrongRefTarget", false, true, "WrongRefTarget.json: $.components[0].buddy: '#plain' has no TestUnit"},
+    {"UnderNowhere", false, true,
+     "UnderNowhere.json: $.children[1].under: 'Root' has no child 'Hand/Finger' to hold this object; it is left out"},
+    {"PaletteWithoutCopy", false, true,
+     "PaletteWithoutCopy.json: $.palette: \"palette\" recolours a copied \"template\"; there is none here"},
     {"UnknownAssetType", true, false, "UnknownAssetType.json: $.type: unknown data asset type 'TestNoSuchAsset'"},
 };
 
@@ -108,7 +112,7 @@ TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
 
 TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 17);
+    EXPECT_EQ(r.files, 19);
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
@@ -120,7 +124,7 @@ TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
 TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
     Resources::SetAssetsDir(AssetsRoot("good"));
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 9);
+    EXPECT_EQ(r.files, 11);
     for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
 }
 

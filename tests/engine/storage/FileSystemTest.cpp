@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct FileSystemTest : ::testing::Test {
     void TearDown() override {
         FileSystem::SetFaultHook(nullptr);
         FileSystem::SetAfterReplaceHook(nullptr);
+        FileSystem::ClearWriteRefusals();
     }
     TempDir dir;
 };
@@ -208,4 +210,45 @@ TEST_F(FileSystemTest, FailuresSayWhy) {
     EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "a.json", "x"));
     EXPECT_EQ(FileSystem::LastError(), "Input/output error");
     EXPECT_TRUE(Entries(dir.path()).empty());
+}
+
+TEST_F(FileSystemTest, CreatingAFolderWhereAFileStandsSaysWhy) {
+    WriteRaw(dir / "blocker", "x");
+    EXPECT_FALSE(FileSystem::CreateDirectories(dir / "blocker"));
+    EXPECT_EQ(FileSystem::LastError(), "Not a directory");
+    EXPECT_FALSE(FileSystem::CreateDirectories(dir / "blocker/data"));
+    EXPECT_EQ(FileSystem::LastError(), "Not a directory");
+}
+
+// A folder closed to writes: every kind of write there fails with the reason
+// given and changes nothing; reads go on, and a neighbour whose name merely
+// starts the same is not closed.
+TEST_F(FileSystemTest, RefusedFolderIsNeverWrittenButStillRead) {
+    const std::string closed = dir / "data", file = closed + "/USER_DATA.json";
+    ASSERT_TRUE(FileSystem::CreateDirectories(closed));
+    WriteRaw(file, "old");
+    WriteRaw(closed + "/events.jsonl", "a\nb");
+    FileSystem::RefuseWrites(closed, "the store cannot be trusted");
+    const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+        {"replace", [&] { return FileSystem::ReplaceAllText(file, "new"); }},
+        {"append", [&] { return FileSystem::AppendAllText(closed + "/events.jsonl", "c\n"); }},
+        {"repair", [&] { return FileSystem::RepairLines(closed + "/events.jsonl"); }},
+        {"move", [&] { return FileSystem::Move(file, file + ".bad"); }},
+        {"move in", [&] { return FileSystem::Move(dir / "outside", file); }},
+        {"delete", [&] { return FileSystem::Delete(file); }},
+        {"folder", [&] { return FileSystem::CreateDirectories(closed + "/sub"); }},
+    };
+    WriteRaw(dir / "outside", "outside");
+    for (const auto& [name, write] : writes) {
+        EXPECT_FALSE(write()) << name;
+        EXPECT_EQ(FileSystem::LastError(), "the store cannot be trusted") << name;
+    }
+    EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), "old");
+    EXPECT_EQ(FileSystem::ReadAllText(closed + "/events.jsonl").value_or("?"), "a\nb");
+    EXPECT_EQ(Entries(closed).size(), 2u);
+    EXPECT_TRUE(FileSystem::FileExists(dir / "outside"));
+    EXPECT_TRUE(FileSystem::ReplaceAllText(dir / "data2", "a neighbour"));
+
+    FileSystem::ClearWriteRefusals();
+    EXPECT_TRUE(FileSystem::ReplaceAllText(file, "new"));
 }
