@@ -261,7 +261,7 @@ def level(n):
     if boss:
         kind, _, lv = ending.partition("@")
         arena = (x_end, arena_z)
-        boss_node = {"template": FIGURES[kind], "name": "Boss", "position": [0, 0, 2], "rotation": [0, 180, 0]}
+        boss_node = {"template": FIGURES[kind], "position": [0, 0, 2], "rotation": [0, 180, 0]}
         if lv:
             boss_node["override"] = {"CharacterData": {"level": int(lv)}}
         kids.append({"id": "bossArea", "name": "BossArea", "position": vec(x_end, 0, arena_z),

@@ -19,7 +19,8 @@ The shape of the campaign:
 A level: (length, shape, ending, gates, groups, traps).
 - shape: "+"-joined terms: "wiggle:A", "sbend:A:P" (amplitude, period),
   "curve:D" (drifts D units sideways and stays there).
-- ending: "chest" or "<boss kind>@<level>".
+- ending: "chest", "<boss kind>" or "<boss kind>@<level>" (a boss come back
+  stronger than its figure's own level).
 - gates: "A/B" a fixed pair, "A" one fixed gate, "?" a random pair (one or
   both gates), "A/?" one fixed and one random gate.
 - groups: an enemy group per entry, "+"-joined "<kind>x<count>"; a group of
@@ -34,20 +35,10 @@ A level: (length, shape, ending, gates, groups, traps).
 # The theme of each chapter (levels 1-3, 4-6, ...).
 CHAPTER_THEMES = ["meadow", "canyon", "snow", "ruins", "meadow", "canyon", "snow"]
 
-# Enemy kind -> the figure template its spawner uses.
-FIGURES = {
-    "Goblin_1": "Templates/Characters/Goblin",
-    "Goblin_2": "Templates/Characters/Goblin",
-    "Goblin_3": "Templates/Characters/Goblin",
-    "Goblin_4": "Templates/Characters/Goblin",
-    "Warrior_1": "Templates/Characters/Caster",
-    "Warrior_2": "Templates/Characters/Caster",
-    "Warrior_3": "Templates/Characters/Caster",
-    "Warrior_4": "Templates/Characters/Caster",
-    "Boss_1": "Templates/Characters/Boss",
-    "Boss_2": "Templates/Characters/Boss",
-    "Boss_3": "Templates/Characters/Boss",
-}
+# Enemy kind -> the figure template its spawner uses (each kind has its own).
+KINDS = ["Goblin_1", "Goblin_2", "Goblin_3", "Goblin_4", "Warrior_1", "Warrior_2", "Warrior_3", "Warrior_4",
+         "Boss_1", "Boss_2", "Boss_3"]
+FIGURES = {kind: "Templates/Characters/" + kind for kind in KINDS}
 
 G1, G2, G3, G4 = "Goblin_1", "Goblin_2", "Goblin_3", "Goblin_4"
 W1, W2, W3, W4 = "Warrior_1", "Warrior_2", "Warrior_3", "Warrior_4"
@@ -62,7 +53,7 @@ LEVELS = {
         ["FrontArrows/AttackDamage", "?", "?", "IceArrows/CriticalDamageChance"],
         [G1 + "x2", G1 + "x2+" + W1, G2 + "x2+" + W1, G1 + "x2+" + G2, W1 + "x2"],
         ["SpikesTrap:-2.1", "BarrelTrap:-2.4", "BoxTrap"]),
-    3: (124, "wiggle:1.5", "Boss_1@5",
+    3: (124, "wiggle:1.5", "Boss_1",
         ["FrontArrows/HummingArrows", "?", "?", "CriticalDamage/IncreseHealth"],
         [G1 + "x2", G2 + "x2+" + W1, G2 + "x2", G1 + "+" + W1, G2 + "+" + W1],
         ["SpikesTrap:-2.1", "BoxTrap", "BarrelTrap:0"]),
@@ -75,7 +66,7 @@ LEVELS = {
         ["FrontArrows/?", "?", "?", "?", "Penentration/CharacterRicochet"],
         [G2 + "x2", G3 + "x2+" + W1, G2 + "x3", G3 + "+" + W1 + "x2", G3 + "x2", G2 + "x2+" + W1],
         ["HunterTrap", "WoodTrap", "SpikesTrap", "BarrelTrap"]),
-    6: (150, "curve:-6+sbend:1.5:40", "Boss_2@6",
+    6: (150, "curve:-6+sbend:1.5:40", "Boss_2",
         ["FrontArrows/SideArrows", "?", "?", "AttackDamage/?", "IncreseHealth/HealthRecovery"],
         [G2 + "x3", G3 + "x2+" + W1, G3 + "x3", W1 + "x3", G3 + "x2+" + G2, G2 + "x2+" + W1 + "x2"],
         ["HunterTrap", "WoodTrap", "BarrelTrap", "BoxTrap"]),
@@ -88,7 +79,7 @@ LEVELS = {
         ["FrontArrows/?", "?", "?", "?", "?", "SideArrows/AttackDamage"],
         [G3 + "x3", W2 + "x2+" + G2, G3 + "x3", G3 + "x2+" + W2, W1 + "x3", G3 + "x3+" + W2],
         ["WallTrap", "BarrelTrap", "HunterTrap", "WoodTrap", "SpikesTrap"]),
-    9: (170, "sbend:3.5:80", "Boss_3@7",
+    9: (170, "sbend:3.5:80", "Boss_3",
         ["FrontArrows/SideArrows", "?", "?", "?", "CriticalDamageChance/?", "IncreseHealth/AddLevel"],
         [G3 + "x3", W2 + "x2+" + G3, G3 + "x4", W2 + "x3", G3 + "x3+" + W1, G3 + "x2+" + W2 + "x2"],
         ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap"]),
@@ -114,7 +105,7 @@ LEVELS = {
          ["FrontArrows/?", "?", "?", "?", "?", "?", "SideArrows/Burst"],
          [G4 + "x3", W3 + "x2+" + G4, G4 + "x3", W3 + "x3", G4 + "x4", W2 + "x2+" + G4 + "x2", G4 + "x2+" + W3 + "x2@5"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap"]),
-    15: (215, "sbend:4.5:100", "Boss_2@9",
+    15: (215, "sbend:4.5:100", "Boss_2@10",
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "AttackRate/CriticalDamageChance", "IncreseHealth/AddLevel"],
          [G4 + "x3", W3 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W2, G4 + "x4", W3 + "x2+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "WallTrap"]),
@@ -127,7 +118,7 @@ LEVELS = {
          ["FrontArrows/?", "?", "?", "?", "?", "?", "?", "Burst/CharacterRicochet"],
          [G4 + "x3", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, W4 + "x2+" + G4 + "x2", G4 + "x4", W3 + "x2+" + W4 + "@6"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap"]),
-    18: (240, "curve:10+sbend:2:60", "Boss_3@10",
+    18: (240, "curve:10+sbend:2:60", "Boss_3@11",
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "?", "AttackDamage/Burst", "IncreseHealth/HealthRecovery"],
          [G4 + "x4", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, W4 + "x3", G4 + "x4", W4 + "x2+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "BarrelTrap"]),
@@ -140,7 +131,7 @@ LEVELS = {
          ["FrontArrows/?", "?", "?", "?", "?", "?", "?", "?", "Burst/Penentration"],
          [G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x4", W4 + "x3", G4 + "x4+" + W3, W4 + "x3", G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x3+" + W4 + "@7"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap"]),
-    21: (270, "sbend:5:110+wiggle:1", "Boss_3@12",
+    21: (270, "sbend:5:110+wiggle:1", "Boss_3@13",
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "?", "?", "AttackRate/CriticalDamage", "IncreseHealth/AddLevel"],
          [G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x4", W4 + "x3", G4 + "x4+" + W3, W4 + "x3", G4 + "x4", W4 + "x3+" + G4, G4 + "x4+" + W4],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap", "WoodTrap"]),
