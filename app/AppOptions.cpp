@@ -63,7 +63,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
         ->type_name("S");
     cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
     cli.add_option("--give-up", giveUp, "Headless: stop after N rounds lost in a row")->type_name("N");
-    cli.add_option("--until-level", untilLevel, "Headless: stop once the stored level reaches N")->type_name("N");
+    cli.add_option("--until-level", untilLevel, "Headless: stop once a won round takes the stored level to N")->type_name("N");
     // Unknown arguments are collected and refused below, in our own words.
     cli.allow_extras();
     try {

@@ -43,7 +43,7 @@ struct AppOptions {
     bool report = false;
     /// Headless: stop after this many rounds lost in a row (0: never).
     int giveUp = 0;
-    /// Headless: stop once the stored level reaches this one (0: never).
+    /// Headless: stop once a round won takes the stored level to this one (0: never).
     int untilLevel = 0;
 };
 

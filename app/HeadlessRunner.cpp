@@ -15,7 +15,6 @@
 #include "engine/rendering/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PersistentData.h"
-#include "game/core/GameData.h"
 
 namespace {
 
@@ -84,8 +83,7 @@ int RunHeadless(const AppOptions& options) {
             if (!rounds.finished().empty()) {
                 if (options.report) std::printf("%s\n", rounds.finished().c_str()), std::fflush(stdout);
                 if (options.giveUp > 0 && rounds.lossesInARow() >= options.giveUp) break;
-                const GameData* data = GameData::Instance();
-                if (options.untilLevel > 0 && data && data->Level() >= options.untilLevel) break;
+                if (options.untilLevel > 0 && rounds.nextLevel() >= options.untilLevel) break;
             }
         }
     }

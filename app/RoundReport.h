@@ -15,6 +15,8 @@ public:
     void AfterFrame(float frameTime);
     /// The line of a round that ended this frame, or empty.
     const std::string& finished() const { return _finished; }
+    /// The level the next round plays: one up after a win.
+    int nextLevel() const { return _won ? _level + 1 : _level; }
     /// Rounds lost in a row at the current level.
     int lossesInARow() const { return _lossesInARow; }
 
