@@ -14,7 +14,7 @@ struct PlayOptions {
     /// Playback rate: 1 the clip's own pitch, 2 an octave up.
     float pitch = 1.0f;
     /// Each play is up to this many semitones higher or lower, at random
-    /// (the mixer's own generator, so the game's random draws never change).
+    /// (drawn from the sound stream, so the game's random draws never change).
     float pitchVariation = 0.0f;
     /// Copies of this clip that may start in one frame (0: any number).
     int maxPerFrame = 0;
@@ -55,7 +55,7 @@ public:
         float volume;
         float pitch = 1.0f;
     /// Each play is up to this many semitones higher or lower, at random
-    /// (the mixer's own generator, so the game's random draws never change).
+    /// (drawn from the sound stream, so the game's random draws never change).
     float pitchVariation = 0.0f;
     };
     using AudioBackend::Play;

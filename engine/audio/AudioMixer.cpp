@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/math/Random.h"
 
 namespace {
 
@@ -87,10 +88,7 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
     Place(v, position, o);
     float pitch = std::isfinite(o.pitch) ? std::clamp(o.pitch, 0.25f, 4.0f) : 1.0f;
     if (o.pitchVariation > 0.0f) {
-        _random ^= _random << 13;
-        _random ^= _random >> 17;
-        _random ^= _random << 5;
-        const float u = (_random & 0xFFFF) / 32767.5f - 1.0f;  // -1..1
+        const float u = Random::Sound().Range(-1.0f, 1.0f);  // the sound stream: the game's draws never shift
         pitch *= std::pow(2.0f, u * std::min(o.pitchVariation, 12.0f) / 12.0f);
     }
     v.step = static_cast<double>(clip.sampleRate) / kSampleRate * pitch;

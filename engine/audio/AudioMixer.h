@@ -93,7 +93,6 @@ private:
     float _duckGain = 1.0f;
     float _limiter = 1.0f;
     float _dcIn[2] = {0.0f, 0.0f}, _dcOut[2] = {0.0f, 0.0f};
-    uint32_t _random = 0x2545F491u;  // pitch variation only; never the game's generator
     uint64_t _order = 0;
     int _started = 0, _stolen = 0, _dropped = 0;
 };

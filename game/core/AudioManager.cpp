@@ -10,6 +10,7 @@
 #include "engine/audio/SoundDefinition.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Reflect.h"
+#include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Singleton.h"
@@ -46,11 +47,8 @@ void AudioManager::LevelPassed() { Play(levelPassed, 1.2f, kCueDuck); }
 
 void AudioManager::Fireworks() {
     if (fireworks.empty() || !SoundOn()) return;
-    // its own generator: a sound never shifts the game's random draws (gates, enemies)
-    _pick ^= _pick << 13;
-    _pick ^= _pick >> 17;
-    _pick ^= _pick << 5;
-    Play(fireworks[_pick % fireworks.size()], 1.5f, kCueDuck);
+    // the sound stream: a sound never shifts the game's random draws (gates, enemies)
+    Play(fireworks[static_cast<size_t>(Random::Sound().Range(0, static_cast<int>(fireworks.size())))], 1.5f, kCueDuck);
 }
 
 void AudioManager::PlayEvent(std::string_view event, Vector3 position) {
