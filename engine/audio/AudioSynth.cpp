@@ -136,9 +136,9 @@ AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& 
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? samples[i] : 0.0f;
-        // soft knee above 0.9: loud layers that add up round off instead of clipping
+        // soft knee above 0.9, under 0.99 however loud: layers that add up round off instead of clipping
         const float a = std::fabs(v);
-        if (a > 0.9f) v = std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), v);
+        if (a > 0.9f) v = std::copysign(0.9f + 0.09f * std::tanh((a - 0.9f) / 0.09f), v);
         pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
     }
     return AudioClip(name, std::move(pcm), kSampleRate, 1);
