@@ -73,7 +73,11 @@ void MusicDefinition::Render() {
                                             AudioSynth::kSampleRate) + 1, 0.0f);
             AudioSynth::AddLayer(l, note, freq / std::max(inst.frequency, 1.0f), hold);
             const size_t at = static_cast<size_t>(s * step * AudioSynth::kSampleRate);
-            for (size_t i = 0; i < note.size(); ++i) loop[(at + i) % n] += note[i];
+            // into the loop, the part past its end round into its start
+            for (size_t i = 0, k = at % n; i < note.size(); ++i) {
+                loop[k] += note[i];
+                if (++k == n) k = 0;
+            }
         }
     }
     const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
