@@ -69,6 +69,9 @@ Coroutine GameCore::LoadLevel() {
     std::string name = Format("Levels/Level_{0}", isLevelDebug ? DebugLevelNumber : n);
     const GameObject* levelTemplate = Resources::Load(name);
     if (!levelTemplate) {
+        // a broken install or a stored number no template serves: say so once
+        Debug::LogFormat("LoadLevel() - Level at {0} - Not found! Back to level 1 (the stored level was {1})", name,
+                         data->Level());
         data->SetLevel(1);
         name = "Levels/Level_1";
         levelTemplate = Resources::Load(name);
