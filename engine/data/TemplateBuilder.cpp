@@ -52,7 +52,7 @@ void RegisterId(const Json& v, Object* object, LoadContext& ctx, const std::stri
     }
     std::string id = v.get<std::string>();
     if (!id.empty() && id[0] == '#') id = id.substr(1);
-    if (!ctx.ids.emplace(id, object).second) ctx.Report(path, Format("id '{0}' is used twice in this file", id));
+    if (!ctx.ids.emplace(id, object).second) ctx.Report(path, Format("id '{0}' is used twice in this file", Quote(id)));
 }
 
 void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
@@ -68,7 +68,7 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
     std::string typeName = typeIt->get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->category != TypeCategory::Component) {
-        ctx.Report(JsonKey(path, "type"), Format("unknown component type '{0}'", typeName));
+        ctx.Report(JsonKey(path, "type"), Format("unknown component type '{0}'", Quote(typeName)));
         return;
     }
     if (type == &TransformType()) {
@@ -76,7 +76,7 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
         return;
     }
     if (!type->createComponent) {
-        ctx.Report(JsonKey(path, "type"), Format("component type '{0}' cannot be made (abstract)", typeName));
+        ctx.Report(JsonKey(path, "type"), Format("component type '{0}' cannot be made (abstract)", Quote(typeName)));
         return;
     }
     Component* c = go->AttachComponent(type->createComponent());
@@ -100,7 +100,7 @@ void ApplyObjectKeys(const Json& j, GameObject* go, LoadContext& ctx, const std:
         else if (const FieldInfo* tf = TransformType().FindField(key))
             ReadField(*tf, static_cast<void*>(static_cast<Component*>(go->transform())), it.value(), ctx, p);
         else
-            ctx.Report(p, Format("unknown key '{0}' of an object", key));
+            ctx.Report(p, Format("unknown key '{0}' of an object", Quote(key)));
     }
 }
 
@@ -119,14 +119,14 @@ void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::
         if (slash != std::string::npos) {
             Transform* t = go->transform()->Find(key.substr(0, slash));
             if (!t) {
-                ctx.Report(p, Format("the template has no child '{0}'", key.substr(0, slash)));
+                ctx.Report(p, Format("the template has no child '{0}'", Quote(key.substr(0, slash))));
                 continue;
             }
             holder = t->gameObject();
         }
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || type->category != TypeCategory::Component) {
-            ctx.Report(p, Format("unknown component type '{0}'", typeName));
+            ctx.Report(p, Format("unknown component type '{0}'", Quote(typeName)));
             continue;
         }
         if (!it.value().is_object()) {
@@ -135,7 +135,7 @@ void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::
         }
         Component* c = type == &TransformType() ? holder->transform() : type->findOn(holder);
         if (!c) {
-            ctx.Report(p, Format("'{0}' has no {1}", holder->name, typeName));
+            ctx.Report(p, Format("'{0}' has no {1}", Quote(holder->name), typeName));
             continue;
         }
         ReadFields(*type, static_cast<void*>(c), it.value(), ctx, p, {});
@@ -188,7 +188,8 @@ void BuildChild(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, c
     const std::string& childPath = under->get_ref<const std::string&>();
     Transform* holder = go->transform()->Find(childPath);
     if (!holder) {
-        ctx.Report(p, Format("'{0}' has no child '{1}' to hold this object; it is left out", go->name, childPath));
+        ctx.Report(p, Format("'{0}' has no child '{1}' to hold this object; it is left out", Quote(go->name),
+                                Quote(childPath)));
         return;
     }
     // the object nests as deep as its holder does

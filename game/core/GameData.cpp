@@ -61,7 +61,8 @@ void GameData::LoadUserData() {
     const std::string& key = UserData::USER_DATA_KEY;
     const std::string path = SettingsUtils::FilePath(key);
     SettingsUtils::LoadStatus status;
-    std::optional<UserData> stored = Quensa::GetUserData<UserData>(key, &status);
+    std::string problem;
+    std::optional<UserData> stored = Quensa::GetUserData<UserData>(key, &status, &problem);
 
     if (status == SettingsUtils::LoadStatus::Unreadable) {
         // What the file holds may be all the player has: it is never
@@ -89,12 +90,12 @@ void GameData::LoadUserData() {
         // USER_DATA.json.bad, then .bad.1 and on, the earliest ones kept.
         constexpr int kKeptBrokenFiles = 10;
         if (std::optional<std::string> aside = FileSystem::MoveAside(path, ".bad", kKeptBrokenFiles))
-            Debug::Log(
-                Format("GameData: {0} could not be parsed; moved it to {1} and started from defaults", path, *aside));
+            Debug::Log(Format("GameData: {0} could not be parsed ({1}); moved it to {2} and started from defaults",
+                              path, problem, *aside));
         else
-            Debug::Log(
-                Format("GameData: {0} could not be parsed and could not be moved aside ({1}); it will be replaced",
-                       path, FileSystem::LastError()));
+            Debug::Log(Format("GameData: {0} could not be parsed ({1}) and could not be moved aside ({2}); it will be "
+                              "replaced",
+                              path, problem, FileSystem::LastError()));
         status = SettingsUtils::LoadStatus::Missing;
     }
     if (status == SettingsUtils::LoadStatus::Missing) {

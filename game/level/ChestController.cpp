@@ -87,7 +87,7 @@ void ChestController::DropMoney() {
     if (PlayerManager* manager = PlayerManager::Instance()) manager->AddMoney(money);
 }
 
-void ChestController::StartWobble() { StartCoroutine(HitAnimation(Random::Range(kMinWobble, kMaxWobble))); }
+void ChestController::StartWobble() { StartCoroutine(HitAnimation(Random::Effects().Range(kMinWobble, kMaxWobble))); }
 
 Coroutine ChestController::HitAnimation(float time) {
     for (float t = 0.0f; t < time; t += Time::deltaTime) {

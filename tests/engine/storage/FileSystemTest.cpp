@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -251,4 +252,36 @@ TEST_F(FileSystemTest, RefusedFolderIsNeverWrittenButStillRead) {
 
     FileSystem::ClearWriteRefusals();
     EXPECT_TRUE(FileSystem::ReplaceAllText(file, "new"));
+}
+
+// Broken files set aside take the first free kept name; once all are taken
+// the last kept name is replaced, and no name past it is ever written.
+TEST_F(FileSystemTest, SettingAsideNeverGoesPastTheLastKeptName) {
+    const std::string file = dir / "USER_DATA.json";
+    struct Case {
+        int keep;
+        std::vector<std::string> names;  // the kept names, in order
+    };
+    const Case cases[] = {
+        {1, {"USER_DATA.json.bad"}},
+        {0, {"USER_DATA.json.bad"}},  // keeps one all the same
+        {3, {"USER_DATA.json.bad", "USER_DATA.json.bad.1", "USER_DATA.json.bad.2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        for (const std::string& e : Entries(dir.path())) ::unlink((dir / e).c_str());
+        for (size_t round = 0; round < c.names.size() + 3; ++round) {
+            WriteRaw(file, "broken " + std::to_string(round));
+            std::optional<std::string> aside = FileSystem::MoveAside(file, ".bad", c.keep);
+            ASSERT_TRUE(aside.has_value()) << round;
+            EXPECT_EQ(*aside, dir / c.names[std::min(round, c.names.size() - 1)]) << round;
+        }
+        std::vector<std::string> left = Entries(dir.path());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.names);
+        for (size_t i = 0; i + 1 < c.names.size(); ++i)
+            EXPECT_EQ(FileSystem::ReadAllText(dir / c.names[i]).value_or("?"), "broken " + std::to_string(i));
+        EXPECT_EQ(FileSystem::ReadAllText(dir / c.names.back()).value_or("?"),
+                  "broken " + std::to_string(c.names.size() + 2));
+    }
 }

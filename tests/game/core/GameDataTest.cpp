@@ -249,6 +249,21 @@ TEST_F(GameDataTest, EachUnparsableFileIsKeptUpToTen) {
     EXPECT_FALSE(FileSystem::FileExists(UserDataPath() + ".bad.10"));
 }
 
+// A value nested 100,000 deep (200 KB) overflowed the stack when its line
+// was printed: now the file is set aside like any other broken one.
+TEST_F(GameDataTest, DeeplyNestedFileIsSetAsideWithOneLine) {
+    const std::string deep =
+        R"({"level":4,"money":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    WriteUserDataFile(deep);
+    GameData* data = Boot();
+    EXPECT_EQ(data->Level(), 1);
+    ASSERT_EQ(log->lines.size(), 1u) << AllLines();
+    EXPECT_NE(log->lines[0].find("could not be parsed (nested deeper than 1024 levels"), std::string::npos)
+        << log->lines[0];
+    EXPECT_EQ(FileSystem::ReadAllText(UserDataPath() + ".bad").value_or("<missing>"), deep);
+    EXPECT_EQ(ReadUserDataFile(), kDefaultFile);
+}
+
 TEST_F(GameDataTest, NonObjectJsonCountsAsUnparsable) {
     WriteUserDataFile("[1,2,3]");
     Boot();
@@ -283,6 +298,16 @@ TEST_F(GameDataTest, UnreadableValueKeepsTheDefaultOfThatKeyOnly) {
         EXPECT_NE(log->lines[0].find(std::string("\"") + c.key + "\""), std::string::npos) << log->lines[0];
         Object::DestroyImmediate(data->gameObject());
     }
+}
+
+// A huge value in the file is named in the log by a short prefix only.
+TEST_F(GameDataTest, HugeUnreadableValueIsQuotedShort) {
+    WriteUserDataFile(R"({"level":4,"money":")" + std::string(1u << 20, 'x') + R"("})");
+    GameData* data = Boot();
+    EXPECT_EQ(data->Level(), 4);
+    ASSERT_EQ(log->lines.size(), 1u);
+    EXPECT_LT(log->lines[0].size(), 300u) << log->lines[0].substr(0, 300);
+    EXPECT_NE(log->lines[0].find("... (1048578 bytes)"), std::string::npos) << log->lines[0];
 }
 
 TEST_F(GameDataTest, ExtremeButValidIntegersAreRead) {
