@@ -54,6 +54,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--vfx-gallery", out.vfxGallery,
                  "Debug: show the pooled effects in a grid, replaying them, instead of the game");
     cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
+    cli.add_flag("--roster", out.roster, "Debug: show every enemy figure side by side, by family, instead of the game");
     cli.add_option("--record", out.recordFile, "Record the run (seed, progress, pointer, state per frame) into FILE")
         ->type_name("FILE");
     cli.add_option("--replay", out.replayFile,

@@ -28,6 +28,8 @@ struct AppOptions {
     /// name contains vfxFilter.
     bool vfxGallery = false;
     std::string vfxFilter;
+    /// Show every enemy figure side by side (debug) instead of the game.
+    bool roster = false;
     /// Record the run into this file (seed, progress at the start, the
     /// pointer and a state digest per frame).
     std::string recordFile;

@@ -62,7 +62,7 @@ int RunHeadless(const AppOptions& options) {
     HeadlessCapture capture;
     if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
     AutoplayBot bot(options.botSkill);
-    const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery && !replayer;
+    const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery && !options.roster && !replayer;
     RoundReport rounds;
     const bool watchRounds = options.report || options.giveUp > 0 || options.untilLevel > 0;
     const int frames = replayer ? replayer->recording().frames : options.frames;

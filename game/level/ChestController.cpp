@@ -72,7 +72,7 @@ void ChestController::EnableBar(bool enable) {
 }
 
 void ChestController::DropMoney() {
-    money -= moneyPerShoot;
+    money = Mathf::SubtractSaturated(money, moneyPerShoot);
     if (CharacterBar* bar = _characterBar.Get())
         bar->UpdateHealth(_baseMoney != 0 ? static_cast<float>(money) / static_cast<float>(_baseMoney) : 0.0f);
     StartWobble();
