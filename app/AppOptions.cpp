@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -35,7 +36,7 @@ std::string ReadWholeNumber(const std::string& option, const std::string& text, 
 
 int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Fletchway: an archer runner"};
-    std::string frames, seed, every;
+    std::string frames, seed, every, skill, giveUp, untilLevel;
     cli.add_flag("--headless", out.headless, "Run without a window, at a fixed frame time of 1/60 s");
     cli.add_option("--frames", frames, "Stop after this many frames (0: run until the game quits)")->type_name("N");
     cli.add_option("--seed", seed, "Seed of the random generator: a whole number from 0 to 18446744073709551615")
@@ -53,6 +54,17 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--vfx-gallery", out.vfxGallery,
                  "Debug: show the pooled effects in a grid, replaying them, instead of the game");
     cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
+    cli.add_flag("--roster", out.roster, "Debug: show every enemy figure side by side, by family, instead of the game");
+    cli.add_option("--record", out.recordFile, "Record the run (seed, progress, pointer, state per frame) into FILE")
+        ->type_name("FILE");
+    cli.add_option("--replay", out.replayFile,
+                   "Play a recording back and compare every frame (exit 0 same, 1 different, 2 unusable file)")
+        ->type_name("FILE");
+    cli.add_option("--bot-skill", skill, "Autoplay: the bot's skill from 0 to 1 (1, the default: the full bot)")
+        ->type_name("S");
+    cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
+    cli.add_option("--give-up", giveUp, "Headless: stop after N rounds lost in a row")->type_name("N");
+    cli.add_option("--until-level", untilLevel, "Headless: stop once a won round takes the stored level to N")->type_name("N");
     // Unknown arguments are collected and refused below, in our own words.
     cli.allow_extras();
     try {
@@ -78,6 +90,22 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     }
     if (problem.empty() && cli.count("--vfx-filter") && !out.vfxGallery) problem = "--vfx-filter needs --vfx-gallery";
     if (problem.empty() && out.autoplay && !out.headless) problem = "--autoplay needs --headless";
+    if (problem.empty() && cli.count("--bot-skill")) {
+        char* end = nullptr;
+        const double v = skill.empty() ? -1.0 : std::strtod(skill.c_str(), &end);
+        if (skill.empty() || *end != '\0' || !(v >= 0.0 && v <= 1.0))
+            problem = "--bot-skill: '" + skill + "' is not a number from 0 to 1";
+        else if (!out.autoplay)
+            problem = "--bot-skill needs --autoplay";
+        out.botSkill = static_cast<float>(v);
+    }
+    if (problem.empty() && cli.count("--give-up")) problem = ReadWholeNumber("--give-up", giveUp, out.giveUp);
+    if (problem.empty() && cli.count("--until-level")) problem = ReadWholeNumber("--until-level", untilLevel, out.untilLevel);
+    if (problem.empty() && (out.report || out.giveUp || out.untilLevel) && !out.headless)
+        problem = "--report, --give-up and --until-level need --headless";
+    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty()) problem = "--record and --replay exclude each other";
+    if (problem.empty() && !out.replayFile.empty() && out.autoplay) problem = "--replay plays the recorded pointer: leave out --autoplay";
+    if (problem.empty() && !out.replayFile.empty() && cli.count("--seed")) problem = "--replay takes the recorded seed: leave out --seed";
     if (!problem.empty()) return Refuse(problem);
     out.seedGiven = cli.count("--seed") > 0;
     return -1;

@@ -28,6 +28,25 @@ struct AppOptions {
     /// name contains vfxFilter.
     bool vfxGallery = false;
     std::string vfxFilter;
+    /// Show every enemy figure side by side (debug) instead of the game.
+    bool roster = false;
+    /// Record the run into this file (seed, progress at the start, the
+    /// pointer and a state digest per frame).
+    std::string recordFile;
+    /// Play this recording back instead of a player or the bot; exit 0 when
+    /// every frame matches, 1 at the first that differs, 2 when the file is
+    /// broken or comes from another build.
+    std::string replayFile;
+    /// The bot's skill, 0..1: 1 is the full bot; lower reacts later, and
+    /// below BotSkill::kGateChoice takes whichever gate is ahead.
+    float botSkill = 1.0f;
+    /// Headless autoplay: one line per finished round on standard output
+    /// ("round level=3 result=win ...").
+    bool report = false;
+    /// Headless: stop after this many rounds lost in a row (0: never).
+    int giveUp = 0;
+    /// Headless: stop once a round won takes the stored level to this one (0: never).
+    int untilLevel = 0;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

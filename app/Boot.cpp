@@ -1,6 +1,7 @@
 #include "app/Boot.h"
 
 #include "app/DemoScene.h"
+#include "app/RosterSheet.h"
 #include "app/VFXGallery.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
@@ -15,6 +16,10 @@ bool BootMainScene(Scene& scene) {
 bool BootGameScene(Scene& scene, const AppOptions& options) {
     if (options.vfxGallery) {
         BuildVFXGallery(scene, options.vfxFilter);
+        return true;
+    }
+    if (options.roster) {
+        BuildRosterSheet(scene);
         return true;
     }
     if (options.demo) {

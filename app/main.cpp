@@ -35,7 +35,10 @@ int main(int argc, char** argv) {
 
     // Progress, preferences and analytics logs go to --data-dir when given.
     PersistentData::SetPath(options.dataDir);
-    Random::InitState(options.seedGiven ? options.seed : static_cast<uint64_t>(std::time(nullptr)));
+    // Without --seed the clock picks one; it is the only thing the clock
+    // decides, and a recording keeps it.
+    if (!options.seedGiven) options.seed = static_cast<uint64_t>(std::time(nullptr));
+    Random::InitState(options.seed);
 #ifdef __EMSCRIPTEN__
     InstallWebServices();
     return RunWeb(options);

@@ -31,6 +31,9 @@ case "$target" in
              seeds=(build/fuzz-seeds/template) ;;
   level)     seeds=(assets/Levels) ;;
 esac
+# Inputs up to 256 KB: a file nested 100,000 levels deep takes 200 KB (the
+# default limit, the size of the largest seed, kept such inputs out).
+max_len=(-max_len=262144)
 dict=()
 if [ "$target" != user_data ] && command -v python3 >/dev/null; then
   python3 fuzz/make_dict.py . build/fuzz-json.dict && dict=(-dict=build/fuzz-json.dict)
@@ -41,7 +44,7 @@ echo "fuzz: $target for ${seconds}s"
 # The committed regressions run first, as part of the start-up corpus.
 set +e
 "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-  -artifact_prefix="$artifacts" "${dict[@]}" "$@" "$corpus" "${seeds[@]}" "fuzz/regressions/$target" 2>&1 \
+  -artifact_prefix="$artifacts" "${max_len[@]}" "${dict[@]}" "$@" "$corpus" "${seeds[@]}" "fuzz/regressions/$target" 2>&1 \
   | grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)'
 status="${PIPESTATUS[0]}"
 set -e

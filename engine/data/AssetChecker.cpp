@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/data/FieldJson.h"
+#include "engine/data/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ AssetCheckResult CheckAssets() {
         std::ifstream in(root + "/" + name + ".json", std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        Json j = Json::parse(text.str(), nullptr, false);
+        Json j = ParseJsonText(text.str());
         if (!j.is_discarded() && j.is_object() && j.contains("type")) {
             if (std::shared_ptr<DataAsset> asset = Resources::LoadAsset(name))
                 for (const std::string& problem : asset->Check()) result.problems.push_back({name + ".json", "$", problem});

@@ -35,17 +35,11 @@ bool IsPlayer(const Character* c) { return c && dynamic_cast<const PlayerCharact
 
 // ---- Stats ----
 
-void CharacterData::Stats::Copy(const Stats& o) {
-    health = o.health;
-    damage = o.damage;
-    attackSpeed = o.attackSpeed;
-    moveSpeed = o.moveSpeed;
-    disabled = o.disabled;
-}
+void CharacterData::Stats::Copy(const Stats& o) { *this = o; }
 
 void CharacterData::Stats::UpdateToLevel(int newLevel) {
     health += 10.0f * static_cast<float>(newLevel);
-    damage = 2 * newLevel;
+    damage = Mathf::MultiplySaturated(2, newLevel);
 }
 
 void CharacterData::Stats::Modify(const StatModifier& m) {
@@ -62,15 +56,6 @@ void CharacterData::Stats::Modify(const StatModifier& m) {
         moveSpeed += PercentStep(moveSpeed, s.moveSpeed);
     }
     disabled = m.disabled;
-}
-
-bool CharacterData::Stats::operator==(const Stats& o) const {
-    return health == o.health && damage == o.damage && attackSpeed == o.attackSpeed && moveSpeed == o.moveSpeed &&
-           disabled == o.disabled;
-}
-
-bool CharacterData::StatModifier::operator==(const StatModifier& o) const {
-    return disabled == o.disabled && ModifierMode == o.ModifierMode && stats == o.stats;
 }
 
 // ---- CharacterData ----
@@ -152,7 +137,7 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     Character* source = attackData.Source();
     if (IsPlayer(source)) {
         if (CharacterData* sourceData = source->characterData()) sourceData->ChangeLevelExp(level);
-        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(level * kMoneyPerKillLevel);
+        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(Mathf::MultiplySaturated(level, kMoneyPerKillLevel));
     }
     if (GameObject* bar = _characterBar.Get()) bar->SetActive(false);
     RemoveVFX();
@@ -219,7 +204,7 @@ void CharacterData::ChangeLevelExp(int targetLevel) {
 }
 
 void CharacterData::ChangeLevel(int amount) {
-    level += amount;
+    level = Mathf::AddSaturated(level, amount);
     experience = 0.0f;
     OnLevelSet.Invoke(level);
     const float oldMaximum = stats.health;
@@ -410,9 +395,13 @@ FW_REFLECT(CharacterData::StatModifier) {
 FW_REFLECT(CharacterData) {
     type.Field("Immunity", &CharacterData::Immunity)
         .Field("_characterBar", &CharacterData::_characterBar)
-        .Field("level", &CharacterData::level)
-        .Field("experience", &CharacterData::experience)
+        .Field("level", &CharacterData::level, FieldRange::AtLeast(1))
+        .Field("experience", &CharacterData::experience, FieldRange::AtLeast(0))
         .Field("_modifierStack", &CharacterData::_modifierStack)
         .Field("stats", &CharacterData::stats)
+        .Within("health", FieldRange::Above(0))
+        .Within("damage", FieldRange::AtLeast(0))
+        .Within("attackSpeed", FieldRange::AtLeast(0))
+        .Within("moveSpeed", FieldRange::AtLeast(0))
         .Method("IncreaseLevel", &CharacterData::IncreaseLevel);
 }

@@ -51,7 +51,7 @@ public:
         /// infinity) of value × percent / 100 to every field, floats too;
         /// disabled always takes the modifier's flag.
         void Modify(const StatModifier& modifier);
-        bool operator==(const Stats& o) const;
+        bool operator==(const Stats& o) const = default;
     };
 
     /// A change of stats: absolute amounts or percentages.
@@ -61,7 +61,7 @@ public:
         bool disabled = false;
         Mode ModifierMode = Mode::Absolute;
         Stats stats;
-        bool operator==(const StatModifier& o) const;
+        bool operator==(const StatModifier& o) const = default;
     };
 
     /// A modifier applied while its timer runs; one per id on a figure.

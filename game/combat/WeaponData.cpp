@@ -13,16 +13,7 @@
 #include "game/core/GameSettings.h"
 #include "game/player/PlayerCharacter.h"
 
-void WeaponData::Stats::Copy(const Stats& o) {
-    damage = o.damage;
-    speed = o.speed;
-    attackRate = o.attackRate;
-    projectilesForwardPerShoot = o.projectilesForwardPerShoot;
-    projectilesSpreadPerShoot = o.projectilesSpreadPerShoot;
-    penetrationCharacter = o.penetrationCharacter;
-    ricochetCharacter = o.ricochetCharacter;
-    ricochetObstacle = o.ricochetObstacle;
-}
+void WeaponData::Stats::Copy(const Stats& o) { *this = o; }
 
 const WeaponData::WeaponAttackEffect* WeaponData::FindAttackEffect(const std::string& key) const {
     for (const auto& [k, e] : WeaponAttackEffects)
@@ -118,14 +109,15 @@ void WeaponData::Attack(Character* targetCharacter) {
 
 FW_REFLECT(WeaponData::Stats) {
     using S = WeaponData::Stats;
-    type.Field("damage", &S::damage)
-        .Field("speed", &S::speed)
-        .Field("attackRate", &S::attackRate)
-        .Field("projectilesForwardPerShoot", &S::projectilesForwardPerShoot)
-        .Field("projectilesSpreadPerShoot", &S::projectilesSpreadPerShoot)
-        .Field("penetrationCharacter", &S::penetrationCharacter)
-        .Field("ricochetCharacter", &S::ricochetCharacter)
-        .Field("ricochetObstacle", &S::ricochetObstacle);
+    using R = FieldRange;
+    type.Field("damage", &S::damage, R::AtLeast(0))
+        .Field("speed", &S::speed, R::Above(0))
+        .Field("attackRate", &S::attackRate, R::Above(0))
+        .Field("projectilesForwardPerShoot", &S::projectilesForwardPerShoot, R::AtLeast(0))
+        .Field("projectilesSpreadPerShoot", &S::projectilesSpreadPerShoot, R::AtLeast(0))
+        .Field("penetrationCharacter", &S::penetrationCharacter, R::AtLeast(0))
+        .Field("ricochetCharacter", &S::ricochetCharacter, R::AtLeast(0))
+        .Field("ricochetObstacle", &S::ricochetObstacle, R::AtLeast(0));
 }
 
 FW_REFLECT(WeaponData) { type.Field("stats", &WeaponData::stats); }

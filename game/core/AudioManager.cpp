@@ -33,7 +33,7 @@ void AudioManager::Fireworks() {
     if (fireworks.empty()) return;
     GameData* data = GameData::Instance();
     if (!data || !data->Sound()) return;
-    Play(fireworks[static_cast<size_t>(Random::Range(0, static_cast<int>(fireworks.size())))], 1.5f);
+    Play(fireworks[static_cast<size_t>(Random::Sound().Range(0, static_cast<int>(fireworks.size())))], 1.5f);
 }
 
 // The clips join the table once sound clips are authored data.

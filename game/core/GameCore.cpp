@@ -4,6 +4,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/characters/Character.h"
@@ -68,6 +69,9 @@ Coroutine GameCore::LoadLevel() {
     std::string name = Format("Levels/Level_{0}", isLevelDebug ? DebugLevelNumber : n);
     const GameObject* levelTemplate = Resources::Load(name);
     if (!levelTemplate) {
+        // a broken install or a stored number no template serves: say so once
+        Debug::LogFormat("LoadLevel() - Level at {0} - Not found! Back to level 1 (the stored level was {1})", name,
+                         data->Level());
         data->SetLevel(1);
         name = "Levels/Level_1";
         levelTemplate = Resources::Load(name);
@@ -99,7 +103,7 @@ void GameCore::StartLevel() {
     ::GameData* data = ::GameData::Instance();
     if (::GameUI* ui = GameUI.Get()) ui->ShowGameScreen(true);
     if (data) {
-        data->userData.attempt += 1;
+        data->userData.attempt = Mathf::AddSaturated(data->userData.attempt, 1);
         data->SaveUserData();
         Quensa::FireRoundStartEvent(data->Level(), data->userData.attempt);
     }
@@ -119,7 +123,7 @@ void GameCore::LevelWin() {
     if (::GameInput* input = GameInput.Get()) input->EnableInputs = false;
     if (::GameUI* ui = GameUI.Get()) ui->ShowWinScreen(true);
     if (data) {
-        data->userData.level += 1;
+        data->userData.level = Mathf::AddSaturated(data->userData.level, 1);
         data->SaveUserData();
     }
 }

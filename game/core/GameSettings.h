@@ -39,6 +39,7 @@ public:
         /// Copies the fourteen weapon and arrow fields (damage .. weaponRate);
         /// the four movement fields stay as they are.
         void Copy(const PlayerParameters& other);
+        bool operator==(const PlayerParameters&) const = default;
     };
 
     struct LevelParameters {

@@ -3,6 +3,7 @@
 #include "engine/data/Reflect.h"
 
 #include "engine/core/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/core/GameCore.h"
@@ -85,12 +86,12 @@ void PlayerManager::ResetPlayerController() {
 }
 
 void PlayerManager::AddMoney(int amount) {
-    if (GameData* data = GameData::Instance()) data->SetMoney(data->Money() + amount);
+    if (GameData* data = GameData::Instance()) data->SetMoney(Mathf::AddSaturated(data->Money(), amount));
     if (GameUI* ui = GameUI::Instance()) ui->UpdateMoneyScreen();
 }
 
 void PlayerManager::IncreasePlayerStartLevel(int amount) {
-    if (GameData* data = GameData::Instance()) data->SetPlayerStartLevel(data->PlayerStartLevel() + amount);
+    if (GameData* data = GameData::Instance()) data->SetPlayerStartLevel(Mathf::AddSaturated(data->PlayerStartLevel(), amount));
     ::PlayerController* pc = PlayerController.Get();
     if (PlayerCharacter* figure = pc ? pc->character.Get() : nullptr) figure->UpdateStartLevel(false);
 }

@@ -72,7 +72,7 @@ void ChestController::EnableBar(bool enable) {
 }
 
 void ChestController::DropMoney() {
-    money -= moneyPerShoot;
+    money = Mathf::SubtractSaturated(money, moneyPerShoot);
     if (CharacterBar* bar = _characterBar.Get())
         bar->UpdateHealth(_baseMoney != 0 ? static_cast<float>(money) / static_cast<float>(_baseMoney) : 0.0f);
     StartWobble();
@@ -87,7 +87,7 @@ void ChestController::DropMoney() {
     if (PlayerManager* manager = PlayerManager::Instance()) manager->AddMoney(money);
 }
 
-void ChestController::StartWobble() { StartCoroutine(HitAnimation(Random::Range(kMinWobble, kMaxWobble))); }
+void ChestController::StartWobble() { StartCoroutine(HitAnimation(Random::Effects().Range(kMinWobble, kMaxWobble))); }
 
 Coroutine ChestController::HitAnimation(float time) {
     for (float t = 0.0f; t < time; t += Time::deltaTime) {

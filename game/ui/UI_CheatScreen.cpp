@@ -302,7 +302,7 @@ void UI_CheatScreen::ShowLevel() {
 }
 
 void UI_CheatScreen::OnLevelChanged(int value) {
-    if (GameData* data = GameData::Instance()) data->SetLevel(data->Level() + value);
+    if (GameData* data = GameData::Instance()) data->SetLevel(Mathf::AddSaturated(data->Level(), value));
     if (GameCore* core = GameCore::Instance()) core->NextLevel();
     ShowLevel();
 }

@@ -4,7 +4,9 @@
 
 #include "engine/data/AssetChecker.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/TemplateBuilder.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestTypes.h"
@@ -47,6 +49,10 @@ const BadCase kBadCases[] = {
     {"UnknownLayer", false, true, "UnknownLayer.json: $.layer: unknown layer 'Enemies'"},
     {"Loop", false, true, "Loop.json: $.children[0].template: template 'Loop' contains itself"},
     {"WrongRefTarget", false, true, "WrongRefTarget.json: $.components[0].buddy: '#plain' has no TestUnit"},
+    {"UnderNowhere", false, true,
+     "UnderNowhere.json: $.children[1].under: 'Root' has no child 'Hand/Finger' to hold this object; it is left out"},
+    {"PaletteWithoutCopy", false, true,
+     "PaletteWithoutCopy.json: $.palette: \"palette\" recolours a copied \"template\"; there is none here"},
     {"UnknownAssetType", true, false, "UnknownAssetType.json: $.type: unknown data asset type 'TestNoSuchAsset'"},
 };
 
@@ -108,7 +114,7 @@ TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
 
 TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 17);
+    EXPECT_EQ(r.files, 19);
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
@@ -120,7 +126,7 @@ TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
 TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
     Resources::SetAssetsDir(AssetsRoot("good"));
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 9);
+    EXPECT_EQ(r.files, 11);
     for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
 }
 
@@ -160,8 +166,9 @@ protected:
 };
 
 TEST_F(DeepNestingTest, ObjectsStopAtTheDepthLimitWithOneLine) {
-    // 50,000 levels overflowed the stack of the loader and of the checker
-    Write("Templates/Deep.json", NestedTemplate(50000));
+    // 300 objects nest 600 JSON levels deep: a text that may be read, with
+    // more objects than may nest
+    Write("Templates/Deep.json", NestedTemplate(300));
     // 200 levels copied at level 100 would reach level 299
     Write("Templates/Tall.json", NestedTemplate(200));
     Write("Templates/OnTop.json", NestedTemplate(100, R"({"template": "Templates/Tall"})"));
@@ -186,6 +193,60 @@ TEST_F(DeepNestingTest, ObjectsStopAtTheDepthLimitWithOneLine) {
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     EXPECT_EQ(lines, (std::vector<std::string>{deepLine, onTopLine}));
+}
+
+// A text nested deeper than any reader may recurse (100,000 levels in 200 KB
+// overflowed the stack of the parser's printers and of every reader) is
+// refused whole, with one line, wherever it is read: template, data asset,
+// main scene, checker. Inside a string the same brackets are only text.
+TEST_F(DeepNestingTest, JsonNestedTooDeepIsRefusedWithOneLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("Templates/DeepList.json", R"({"name": "A", "layer": )" + deep + "}");
+    Write("Data/DeepAsset.json", R"({"type": "TestEffect", "damage": {"a": )" + deep + "}}");
+    Write("Templates/AtTheLimit.json", R"({"name": "B", "tag": )" + std::string(kMaxJsonDepth - 1, '[') +
+                                           std::string(kMaxJsonDepth - 1, ']') + "}");
+    Write("Templates/InAString.json", R"({"name": ")" + std::string(100000, '[') + R"("})");
+    Resources::SetAssetsDir(dir.path());
+    auto line = [](const char* file, size_t at) {
+        return Format("{0}: $: nested deeper than {1} levels at byte {2}", file, kMaxJsonDepth, at);
+    };
+    // the bracket that opens level 1025: the file's own braces count too
+    const std::string listLine = line("Templates/DeepList.json", 23 + kMaxJsonDepth - 1);
+    const std::string assetLine = line("Data/DeepAsset.json", 39 + kMaxJsonDepth - 2);
+
+    EXPECT_EQ(Resources::Load("Templates/DeepList"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("Data/DeepAsset"), nullptr);
+    Scene scene(Scene::Kind::Live);
+    EXPECT_EQ(Resources::LoadScene("Templates/DeepList", scene), nullptr);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{listLine, assetLine, listLine}));
+    log->lines.clear();
+    EXPECT_NE(Resources::Load("Templates/AtTheLimit"), nullptr);  // its one problem: "tag" is no key of an object
+    EXPECT_EQ(log->lines.size(), 1u);
+    ASSERT_NE(Resources::Load("Templates/InAString"), nullptr);
+    EXPECT_EQ(Resources::Load("Templates/InAString")->name.size(), 100000u);
+
+    AssetCheckResult r = CheckAssets();
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), listLine), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), assetLine), lines.end());
+}
+
+using HugeValueTest = DeepNestingTest;
+
+// Names, keys and values of a file reach the log as short prefixes: a file
+// of megabyte-long names cannot flood it.
+TEST_F(HugeValueTest, LinesQuoteShortPrefixesOfWhatTheFileHolds) {
+    const std::string huge(1u << 20, 'q');
+    Write("Templates/Huge.json", R"({"name": "H", ")" + huge + R"(": 1, "children": [{"template": "Nope/)" + huge +
+                                     R"("}, {"template": "../)" + huge + R"("}]})");
+    Resources::SetAssetsDir(dir.path());
+    ASSERT_NE(Resources::Load("Templates/Huge"), nullptr);
+    ASSERT_EQ(log->lines.size(), 3u);
+    for (const std::string& line : log->lines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_NE(line.find("... (10485"), std::string::npos) << line.substr(0, 400);
+    }
 }
 
 TEST_F(DeepNestingTest, TemplatesNestedInEachOtherStopBeforeTheStackRunsOut) {

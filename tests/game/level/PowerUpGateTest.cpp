@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/RecordFields.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/rendering/Texture2D.h"
@@ -79,20 +80,6 @@ protected:
 
 using PP = GameSettings::PlayerParameters;
 
-void ExpectSameParameters(const PP& a, const PP& b) {
-    EXPECT_FLOAT_EQ(a.damage, b.damage);
-    EXPECT_FLOAT_EQ(a.criticalDamage, b.criticalDamage);
-    EXPECT_FLOAT_EQ(a.criticalChance, b.criticalChance);
-    EXPECT_FLOAT_EQ(a.weaponRate, b.weaponRate);
-    EXPECT_EQ(a.projectileForwardLevel, b.projectileForwardLevel);
-    EXPECT_EQ(a.projectileSpreadLevel, b.projectileSpreadLevel);
-    EXPECT_EQ(a.projectilePenetrationLevel, b.projectilePenetrationLevel);
-    EXPECT_EQ(a.projectileRicochetCharacterLevel, b.projectileRicochetCharacterLevel);
-    EXPECT_EQ(a.projectileRicochetObstacleLevel, b.projectileRicochetObstacleLevel);
-    EXPECT_EQ(a.projectileBurstLevel, b.projectileBurstLevel);
-    EXPECT_EQ(a.projectileTracking, b.projectileTracking);
-}
-
 struct KindCase {
     P kind;
     const char* title;
@@ -151,7 +138,7 @@ TEST_F(PowerUpGateTest, EveryKindMakesTheChangeOfItsRowAndNothingElse) {
 
         Pass(c.kind, z);
         EXPECT_EQ(Lines(std::string("Use = ") + PowerUpTypeName(c.kind)), 1);
-        ExpectSameParameters(settings->playerParameters, expected);
+        EXPECT_EQ(DifferingFields(settings->playerParameters, expected), std::vector<std::string>{});
         EXPECT_FLOAT_EQ(stats->stats.health, c.maxHealth);
         EXPECT_FLOAT_EQ(stats->health(), c.health);
         EXPECT_EQ(stats->level, c.level);

@@ -112,21 +112,26 @@ const SliderRow kRows[] = {
      [](const GameSettings&, const GameCamera& c) { return c.baseOffset.z; }},
 };
 
-TEST_F(CheatScreenTest, OpensClosedWithEverySliderAtItsLiveValueAndLabelled) {
+TEST_F(CheatScreenTest, OpensClosedWithEverySliderAtItsAuthoredValueAndLabelled) {
+    // The authored numbers, from a copy of the scene whose hooks never run: a
+    // slider loaded from the wrong parameter would rewrite the live value
+    // through its handler, so the live values cannot be the reference.
+    Scene authored{Scene::Kind::Dormant};
+    ASSERT_TRUE(Resources::LoadScene("scenes/Main", authored));
+    const auto* authoredSettings = authored.FindObjectOfType<GameSettings>(true);
+    const auto* authoredCamera = authored.FindObjectOfType<GameCamera>(true);
+    ASSERT_TRUE(authoredSettings && authoredCamera);
     Boot();
     EXPECT_TRUE(panel->openButton->activeInHierarchy());
     EXPECT_FALSE(panel->cheatWindow->activeSelf());
     EXPECT_FALSE(panel->closeButton->activeSelf());
-    // the authored start values lie inside the authored ranges: the panel keeps them
-    EXPECT_FLOAT_EQ(settings->playerParameters.moveSpeed, 6.0f);
-    EXPECT_FLOAT_EQ(settings->playerParameters.weaponRate, 0.6f);
-    EXPECT_EQ(camera->baseOffset, Vector3(0, 9, -10));
-    EXPECT_EQ(camera->baseRotation, Vector3(70, 0, 0));
     for (const SliderRow& row : kRows) {
         SCOPED_TRACE(row.what);
         const Slider* slider = (panel->*row.slider).Get();
         ASSERT_NE(slider, nullptr);
-        EXPECT_FLOAT_EQ(slider->value(), row.target(*settings, *camera));
+        const float want = row.target(*authoredSettings, *authoredCamera);
+        EXPECT_FLOAT_EQ(row.target(*settings, *camera), want);  // the panel left the game's value alone
+        EXPECT_FLOAT_EQ(slider->value(), want);
         EXPECT_EQ(TextOf(panel->*row.label), row.format + ToText(slider->value()));
     }
     EXPECT_EQ(TextOf(panel->levelNumber), "level: 1");
