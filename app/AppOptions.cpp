@@ -63,6 +63,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--replay", out.replayFile,
                    "Play a recording back and compare every frame (exit 0 same, 1 different, 2 unusable file)")
         ->type_name("FILE");
+    cli.add_flag("--build-identity", out.buildIdentity, "Print the build identity that recordings carry, and stop");
     cli.add_option("--bot-skill", skill, "Autoplay: the bot's skill from 0 to 1 (1, the default: the full bot)")
         ->type_name("S");
     cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
@@ -107,7 +108,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     if (problem.empty() && cli.count("--until-level")) problem = ReadWholeNumber("--until-level", untilLevel, out.untilLevel);
     if (problem.empty() && (out.report || out.giveUp || out.untilLevel) && !out.headless)
         problem = "--report, --give-up and --until-level need --headless";
-    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty()) problem = "--record and --replay exclude each other";
+    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty() && !out.headless)
+        problem = "--replay with --record (recording it afresh) needs --headless";
     if (problem.empty() && !out.replayFile.empty() && out.autoplay) problem = "--replay plays the recorded pointer: leave out --autoplay";
     if (problem.empty() && !out.replayFile.empty() && cli.count("--seed")) problem = "--replay takes the recorded seed: leave out --seed";
     if (!problem.empty()) return Refuse(problem);

@@ -65,8 +65,10 @@ int RunHeadless(const AppOptions& options) {
         Screen::height = rec.screenHeight;
         replayer.emplace(std::move(rec));
     }
+    // --replay IN --record OUT plays IN's pointer and records it afresh.
+    const bool rerecord = replayer && !options.recordFile.empty();
     RunRecorder recorder;
-    if (!options.recordFile.empty()) recorder.Begin(options.seed);
+    if (!options.recordFile.empty()) recorder.Begin(replayer ? replayer->recording().seed : options.seed);
 
     Scene scene(Scene::Kind::Live);
     const bool capturing = !options.captureDir.empty();
@@ -99,7 +101,7 @@ int RunHeadless(const AppOptions& options) {
         }
         if (capturing) capture.AfterFrame(scene);
         recorder.AfterFrame(scene);
-        if (replayer && !replayer->AfterFrame(scene)) {
+        if (replayer && !replayer->AfterFrame(scene, !rerecord)) {
             std::fprintf(stderr, "replay: %s: %s\n", options.replayFile.c_str(), replayer->mismatch().c_str());
             return 1;
         }
@@ -112,7 +114,7 @@ int RunHeadless(const AppOptions& options) {
             }
         }
     }
-    if (replayer && replayer->frames() < replayer->recording().frames) {
+    if (replayer && !rerecord && replayer->frames() < replayer->recording().frames) {
         std::fprintf(stderr, "replay: %s: the game quit after %d of the %d recorded frames\n", options.replayFile.c_str(),
                      replayer->frames(), replayer->recording().frames);
         return 1;
@@ -122,7 +124,7 @@ int RunHeadless(const AppOptions& options) {
         std::fprintf(stderr, "record: cannot write %s\n", options.recordFile.c_str());
         return 1;
     }
-    if (replayer)
+    if (replayer && !rerecord)
         std::fprintf(stderr, "replay: %s: all %d frames match\n", options.replayFile.c_str(), replayer->frames());
     return 0;
 }

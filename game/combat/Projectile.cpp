@@ -53,6 +53,7 @@ void Projectile::Init(Weapon* weapon) {
     if (ProjectileDamageVisual* visual = _projectileDamageVisual.Get()) visual->UpdateVisual(data);
 
     if (const GameSettings* settings = GameSettings::Instance()) {
+        // Every arrow takes the archer's arrow upgrades, an enemy's too, on purpose.
         const GameSettings::PlayerParameters& p = settings->playerParameters;
         _penetrationsCount = p.projectilePenetrationLevel;
         _ricochetCharacterCount = p.projectileRicochetCharacterLevel;

@@ -129,6 +129,7 @@ Coroutine Weapon::ShootBurst() {
     int count = 0;
     while (true) {
         const GameSettings* settings = GameSettings::Instance();
+        // Every weapon bursts by the archer's burst level, enemy bows too, on purpose.
         if (!settings || count >= settings->playerParameters.projectileBurstLevel) co_return;
         co_await WaitForSeconds(kBurstDelay);
         ShootProjectile();

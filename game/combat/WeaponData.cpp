@@ -68,6 +68,8 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
 
     const GameSettings* settings = GameSettings::Instance();
     const GameSettings::PlayerParameters params = settings ? settings->playerParameters : GameSettings::PlayerParameters{};
+    // On purpose for every wielder, enemies too: the archer's critical-hit
+    // gates sharpen every weapon in the level (only the damage gate below is the archer's own).
     const int roll = Random::Range(0, 100);
     if (params.criticalChance >= static_cast<float>(roll)) {
         damage = params.criticalDamage / 100.0f * damage + damage;
