@@ -133,8 +133,10 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     OnDamageTaken.Invoke();
     _health = newHealth;
     ShowHealth();
-    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
-    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
+    // a blow is heard, the ticks of a burn or a poisoning are not (their effect sounded when it landed)
+    if (_health <= 0.0f || attackData.GetDamage(DamageType::Physical) > 0)
+        AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", IsPlayer(_character.Get()) ? "Player" : "Enemy",
+                           transform()->position());
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
