@@ -20,6 +20,9 @@ struct AppOptions {
     /// captureDir (--every needs --capture, and is at least 1).
     std::string captureDir;
     int captureEvery = 1;
+    /// Headless: everything the game plays goes into this 16-bit WAV file,
+    /// mixed in game time (empty: a headless run makes no sound).
+    std::string audioWav;
     /// Headless: a bot plays through the pointer (taps, joystick, swipes).
     bool autoplay = false;
     /// Show the renderer's demo scene instead of booting the main scene.

@@ -328,5 +328,7 @@ void Scene::TearDown(Component* component) {
     }
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(component); b && b->_hearsTriggers) --go->_triggerHearers;
+    list.erase(it);
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -174,6 +175,7 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
                 }
             }
             Camera::SyncAudioListener();
+            Audio::EndFrame(dt);
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderer.Render(&scene, fw, fh);
