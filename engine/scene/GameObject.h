@@ -68,7 +68,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -80,7 +80,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     /// This object first, then its descendants depth-first; objects marked
     /// for destruction (and all below them) are skipped.
@@ -141,7 +141,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     VisitSubtree(includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;
@@ -157,7 +157,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     VisitSubtree(includeInactive, [&out](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         return true;
     });
 }
@@ -166,7 +166,7 @@ template <class T>
 T* GameObject::GetComponentInParent() const {
     T* found = nullptr;
     VisitParents([&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;
