@@ -99,7 +99,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     /// Some behaviour on it (enabled or not) has a trigger hook: the
-    /// physics leaves out pairs of triggers that nobody on either side hears.
+    /// physics leaves out trigger pairs that nobody on either side hears.
     bool hearsTriggers() const { return _triggerHearers > 0; }
     /// Grows each time an object starts to hear triggers.
     static uint32_t triggerHearingVersion() { return s_triggerHearingVersion; }
