@@ -68,7 +68,10 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
     const GameSettings* settings = GameSettings::Instance();
     const GameSettings::PlayerParameters params = settings ? settings->playerParameters : GameSettings::PlayerParameters{};
     const int roll = Random::Range(0, 100);
-    if (params.criticalChance >= static_cast<float>(roll)) damage = params.criticalDamage / 100.0f * damage + damage;
+    if (params.criticalChance >= static_cast<float>(roll)) {
+        damage = params.criticalDamage / 100.0f * damage + damage;
+        attack.critical = true;
+    }
     int physical = static_cast<int>(std::ceil(damage)) + static_cast<int>(stats.damage);
     // The damage gates raise this counter for the archer's attacks only.
     if (dynamic_cast<PlayerCharacter*>(sourceCharacter)) physical += static_cast<int>(params.damage);

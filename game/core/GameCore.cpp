@@ -141,6 +141,7 @@ void GameCore::LevelLose() {
 void GameCore::LevelBoss() {
     HapticManager::HapticMedium();
     if (PlayerManager* pm = _playerManager.Get()) pm->EnableBossBattle(true);
+    if (::GameUI* ui = GameUI.Get()) ui->ShowBossBar(CurrentLevel.Get());
     StartCoroutine(StartBossBattle());
 }
 
