@@ -203,6 +203,12 @@ void UI_DamageNumbers::EndFlash(Flash& flash) {
     flash.age = -1.0f;
 }
 
+Text* UI_DamageNumbers::latest() const {
+    if (_texts.empty()) return nullptr;
+    const size_t last = (static_cast<size_t>(_next) + _texts.size() - 1) % _texts.size();
+    return _numbers[last].age >= 0.0f ? _texts[last].Get() : nullptr;
+}
+
 int UI_DamageNumbers::shownCount() const {
     int count = 0;
     for (const Number& n : _numbers) count += n.age >= 0.0f ? 1 : 0;

@@ -73,8 +73,10 @@ public:
 
     /// Numbers on screen now (for tests).
     int shownCount() const;
-    /// The pool's texts, oldest slot first (for tests).
+    /// The pool's texts (for tests).
     const std::vector<Ref<Text>>& pool() const { return _texts; }
+    /// The text of the latest number shown (null before the first).
+    Text* latest() const;
     /// The figure is flashing now.
     bool IsFlashing(const Character* character) const;
 

@@ -4,7 +4,12 @@
 // sideways).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "engine/data/Resources.h"
@@ -234,4 +239,81 @@ TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {
         EXPECT_EQ(DifferingPixels(small, big, coinX0, coinX1, coinY0, coinY1), 0) << money << " over the coin";
         EXPECT_EQ(DifferingPixels(small, big, pillX1, kWidth, pillY0, pillY1), 0) << money << " beyond the pill";
     }
+}
+
+namespace {
+
+/// The screen pixels of a UI element (bottom-left origin), grown by pad.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+PixelRect RectOf(const RectTransform* rt, int pad, int width, int height) {
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return {std::max(0, int(c[0].x) - pad), std::max(0, int(c[0].y) - pad), std::min(width, int(c[2].x) + pad),
+            std::min(height, int(c[2].y) + pad)};
+}
+
+/// Reads one line of text with tesseract from the part r of frame: cut out,
+/// three times larger, light text turned black on white. Empty when
+/// tesseract cannot be run.
+std::string ReadLine(const ImageData& frame, PixelRect r, const std::string& dir, const std::string& name) {
+    constexpr int kScale = 3;
+    ImageData out;
+    out.width = (r.x1 - r.x0) * kScale;
+    out.height = (r.y1 - r.y0) * kScale;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const int sx = r.x0 + x / kScale, sy = r.y0 + y / kScale;
+            const uint8_t* p = &frame.pixels[(static_cast<size_t>(sy) * frame.width + sx) * 4];
+            const float luminance = 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2];
+            const uint8_t v = luminance > 150.0f ? 0 : 255;
+            uint8_t* q = &out.pixels[(static_cast<size_t>(y) * out.width + x) * 4];
+            q[0] = q[1] = q[2] = v;
+            q[3] = 255;
+        }
+    const std::string path = dir + "/" + name + ".png";
+    if (!ImageIO::WritePng(path, out)) return {};
+    FILE* pipe = popen(("tesseract '" + path + "' - --psm 7 2>/dev/null").c_str(), "r");
+    if (!pipe) return {};
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// The bot plays level 1 through the pointer; when its win screen has
+// counted the coins up, the frame is read back by OCR: the level's number
+// and the coins the level paid, as the progress record has them.
+TEST_F(ScreensGoldenTest, WinScreenNumbersReadBackByOcrInABotPlayedRun) {
+    if (std::system("command -v tesseract >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tesseract is not installed (scripts/setup.sh tesseract-ocr tesseract-ocr-eng)";
+    AutoplayBot bot;
+    const int moneyBefore = GameData::Instance()->Money();
+    int winFrames = 0;
+    for (int frame = 0; frame < 4000 && winFrames < 40; ++frame) {
+        bot.BeforeFrame(*scene);
+        StepFrames(1);
+        if (ui->_winScreen->gameObject()->activeInHierarchy()) ++winFrames;
+    }
+    ASSERT_EQ(winFrames, 40) << "the bot did not win level 1";
+    const int coins = GameData::Instance()->Money() - moneyBefore;
+    ASSERT_GT(coins, 0);
+    const ImageData frame = Render();
+    TempDir out;
+    auto element = [&](const char* path) {
+        return ui->transform()->Find(path)->gameObject()->GetComponent<RectTransform>();
+    };
+    const std::string level = ReadLine(frame, RectOf(element("WinScreen/Level"), 4, kWidth, kHeight), out.path(), "level");
+    // the amount's box reaches over the coin beside it: cut from the coin's right edge
+    PixelRect amountRect = RectOf(element("WinScreen/Coins/Amount"), 4, kWidth, kHeight);
+    amountRect.x0 = std::max(amountRect.x0, RectOf(element("WinScreen/Coins/Coin"), 2, kWidth, kHeight).x1);
+    const std::string amount = ReadLine(frame, amountRect, out.path(), "coins");
+    EXPECT_EQ(level, "LEVEL 1");
+    EXPECT_EQ(amount, "+" + std::to_string(coins));
 }
