@@ -8,6 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const h = require('./harness');
 
 let server, browser, site;
@@ -57,6 +58,16 @@ test('a browser without WebGL 2 or WebAssembly is told so, and nothing is downlo
     assert.deepEqual(asked.filter((f) => f.startsWith('fletchway.')), [], `${c.lacks}: no game file is asked for`);
     await context.close();
   }
+});
+
+test('a first visit downloads at most 2 MB compressed, the wasm at most 3 MB', () => {
+  const web = path.join(h.ROOT, 'build', 'web');
+  // what the service worker keeps is everything the page downloads
+  const files = JSON.parse(/const FILES = (\[.*\]);/.exec(fs.readFileSync(path.join(web, 'sw.js'), 'utf8'))[1])
+    .filter((f) => f !== './');
+  const compressed = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(web, f)), { level: 9 }).length, 0);
+  assert.ok(compressed <= 2e6, `${(compressed / 1e6).toFixed(2)} MB compressed`);
+  assert.ok(fs.statSync(path.join(web, 'fletchway.wasm')).size <= 3e6);
 });
 
 /** The caches of the page and what the one of its worker's version holds. */
