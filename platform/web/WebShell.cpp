@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -249,6 +250,7 @@ void Frame() {
     s.scene->Step(dt);
     const double stepped = emscripten_get_now();
     Camera::SyncAudioListener();
+    Audio::EndFrame(dt);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const double renderStart = emscripten_get_now();
     s.renderer.Render(s.scene.get(), s.width, s.height);
