@@ -70,7 +70,7 @@ protected:
         for (size_t i = logStart; i < log->lines.size(); ++i) {
             const std::string& l = log->lines[i];
             if (l.rfind("Use = ", 0) == 0) out.gates.push_back(l.substr(6));
-            if (l.find("Trap") != std::string::npos && l.find("sprung") != std::string::npos) ++out.trapsSprung;
+            if (l.size() > 9 && l.compare(l.size() - 9, 9, " Trap Use") == 0) ++out.trapsSprung;
         }
         return out;
     }
