@@ -13,7 +13,10 @@ namespace {
 
 bool ReadNumber(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    // finite as a float: 1e39 would read as infinity, which no reader can use
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
 }
 

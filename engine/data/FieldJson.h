@@ -34,6 +34,10 @@ struct LoadContext {
     std::vector<PendingRef> refs;
     std::vector<PendingBinding> bindings;
 
+    /// Problems reported so far; a quiet context only counts them.
+    mutable int problems = 0;
+    bool quiet = false;
+
     void Report(const std::string& path, const std::string& message) const;
     /// Resolves every waiting "#id" now that the whole file is built.
     void ResolvePending();

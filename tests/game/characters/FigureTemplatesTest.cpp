@@ -281,7 +281,8 @@ TEST_F(FigureTemplates, KilledEnemiesFallOnTheGroundAwayFromTheBlowAndAreRemoved
         /// The rig's size against the goblin's.
         float size;
     };
-    const Case cases[] = {{"Goblin", 1.0f}, {"Caster", 1.0f}, {"Boss", 1.6f}};
+    const Case cases[] = {{"Goblin", 1.0f},    {"Caster", 1.0f},   {"Boss", 1.6f},
+                          {"Goblin_4", 1.1f}, {"Warrior_3", 1.5f}, {"Boss_3", 2.9f}};
     Ground();
     Manager();
     for (const Case& c : cases) {
