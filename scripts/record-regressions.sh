@@ -4,7 +4,7 @@
 # physics or the play, look at what it prints, and commit the recordings.
 #   chest_win:  level 1, the bot wins it at the chest
 #   boss_win:   level 3 with start level 20, the bot beats the boss
-#   trap_loss:  level 19, one tap to start and nothing else: the archer runs
+#   trap_loss:  a late level (the first of TRAP_LEVELS that ends so), one tap to start and nothing else: the archer runs
 #               down the middle of the road and its last blow is a trap's
 # ctest replays each (Replay.<name>) and fails at the first frame and field
 # that differ. Builds the release preset first (FLETCHWAY_JOBS jobs).
@@ -40,17 +40,25 @@ progress boss '{"level":3,"playerStartLevel":20}'
 # A finger's tap written as the recording's pointer, played and recorded
 # afresh; the second pass stops a second after the lose screen shows.
 tap() {
-  local record='{"level":19}'
-  printf 'fletchway-recording 1\nbuild %s\nseed 1\nscreen 390 844\nframes %d\n' "$("$bin" --build-identity)" "$1"
+  local record="{\"level\":$1}"
+  printf 'fletchway-recording 1\nbuild %s\nseed 1\nscreen 390 844\nframes %d\n' "$("$bin" --build-identity)" "$2"
   printf 'progress %d\n%s\n' "${#record}" "$record"
   printf 'fields %s\n' "$fields"
   printf 'p 90 1 1 0 195 380\np 91 0 1 1 195 380\nend\n'
 }
-tap 4000 > "$tmp/tap.fwrec"
-"$bin" --headless --replay "$tmp/tap.fwrec" --record "$tmp/trap_long.fwrec" --log /dev/null 2>/dev/null
-lost="$(awk '$1=="d" && $3=="lose" {print $2; exit}' "$tmp/trap_long.fwrec")"
-tap "$(( ${lost:-3939} + 60 ))" > "$tmp/tap.fwrec"
-"$bin" --headless --replay "$tmp/tap.fwrec" --record "$out/trap_loss.fwrec" --log "$tmp/trap.log" 2>/dev/null
+# The first level (of these, in order) whose road down the middle ends in a
+# trap's blow is the case.
+trap_level=""
+for level in ${TRAP_LEVELS:-19 16 13 10 7 21 18 15 12 9 20 17 14 11 8}; do
+  tap "$level" 4000 > "$tmp/tap.fwrec"
+  "$bin" --headless --replay "$tmp/tap.fwrec" --record "$tmp/trap_long.fwrec" --log /dev/null 2>/dev/null || true
+  lost="$(awk '$1=="d" && $3=="lose" {print $2; exit}' "$tmp/trap_long.fwrec")"
+  [ -n "$lost" ] || continue
+  tap "$level" "$(( lost + 60 ))" > "$tmp/tap.fwrec"
+  "$bin" --headless --replay "$tmp/tap.fwrec" --record "$out/trap_loss.fwrec" --log "$tmp/trap.log" 2>/dev/null || true
+  if grep -B1 '^round_fail' "$tmp/trap.log" | grep -q 'Trap Use'; then trap_level="$level"; break; fi
+done
+echo "trap_loss: level ${trap_level:-none}"
 
 status=0
 check() {

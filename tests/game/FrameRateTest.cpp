@@ -48,16 +48,16 @@ protected:
         const Vector2 stick{Screen::width * 0.5f, Screen::height * 0.22f};
         float health = -1.0f;
         const int frames = static_cast<int>(seconds * static_cast<float>(fps));
-        // The finger acts at whole quarters of a second, the frames of 4 fps,
-        // so that every frame rate sees the same touches at the same times:
-        // a tap to start at 1 s (lifted at 1.25 s), then from 2 s the stick
+        // The finger acts at whole seconds, where the frames of 60, 15 and 4 fps
+        // all begin, so that every frame rate sees the same touches at the same
+        // times: a tap to start at 1 s (lifted at 2 s), then from 3 s the stick
         // held pushed straight ahead.
-        const int quarter = fps / 4;
+        const int second = fps;
         for (int f = 0; f < frames; ++f) {
-            if (f == 4 * quarter) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
-            if (f == 5 * quarter) PointerUp();
-            if (f == 8 * quarter) PointerDown(stick.x, stick.y);
-            if (f == 9 * quarter) PointerMove(stick.x, stick.y + 25.0f);
+            if (f == 1 * second) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
+            if (f == 2 * second) PointerUp();
+            if (f == 3 * second) PointerDown(stick.x, stick.y);
+            if (f == 4 * second) PointerMove(stick.x, stick.y + 25.0f);
             scene->Step(dt);
             PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
             const PlayerCharacter* archer = pc ? pc->character.Get() : nullptr;
