@@ -52,7 +52,10 @@ public:
     static std::unique_ptr<T> NewComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        if constexpr (std::is_base_of_v<Behaviour, T>) c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+            c->Behaviour::_hearsTriggers = Behaviour::OverridesTriggerHooks<T>();
+        }
         return c;
     }
     /// Adds an already made component (reflection and copying use this).
@@ -65,7 +68,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -77,7 +80,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     /// This object first, then its descendants depth-first; objects marked
     /// for destruction (and all below them) are skipped.
@@ -94,6 +97,12 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    /// Some behaviour on it (enabled or not) has a trigger hook: the
+    /// physics leaves out trigger pairs that nobody on either side hears.
+    bool hearsTriggers() const { return _triggerHearers > 0; }
+    /// Grows each time an object starts to hear triggers.
+    static uint32_t triggerHearingVersion() { return s_triggerHearingVersion; }
 
 private:
     friend class Scene;
@@ -123,6 +132,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _tearingDown = false;  // being destroyed: hooks see it as inactive
+    int _triggerHearers = 0;    // its behaviours with trigger hooks
+    static inline uint32_t s_triggerHearingVersion = 0;
     std::vector<std::unique_ptr<Component>> _components;
 };
 
@@ -130,7 +141,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     VisitSubtree(includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;
@@ -146,7 +157,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     VisitSubtree(includeInactive, [&out](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         return true;
     });
 }
@@ -155,7 +166,7 @@ template <class T>
 T* GameObject::GetComponentInParent() const {
     T* found = nullptr;
     VisitParents([&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;

@@ -60,7 +60,12 @@ public:
 
     /// Runs one frame of unscaledDeltaTime seconds: input edges, Start,
     /// fixed steps (FixedUpdate + systems), Update, timed sequences,
-    /// LateUpdate, end-of-frame systems, then deferred destruction.
+    /// LateUpdate, end-of-frame systems, then deferred destruction. A frame
+    /// longer than Time::maximumStepTime (scaled, capped at
+    /// Time::maximumDeltaTime) runs as several equal steps of about that
+    /// length, each all of the above, so that what moves in Update cannot
+    /// jump over a trigger and a slow frame rate plays the game a fast one
+    /// does.
     void Step(float unscaledDeltaTime);
 
     /// First component of type T on an active object (or any object when
@@ -95,15 +100,27 @@ public:
         return nullptr;
     }
 
+    /// Grows with every change that can change what FindObjectOfType finds
+    /// in any scene (objects made, moved, switched on or off, marked for
+    /// destruction or removed, components added or removed, scenes made or
+    /// gone): a search that found nothing need not run again until it moves.
+    static uint64_t structureVersion() { return s_structureVersion; }
+
     CoroutineScheduler& coroutines() { return _coroutines; }
     /// Behaviours live right now (for statistics and tests).
     size_t LiveBehaviourCount() const { return _liveCount; }
 
 private:
+    /// One step of the frame: unscaled and scaled seconds.
+    void StepOnce(float unscaledDeltaTime, float scaledDeltaTime);
+
     friend class Object;
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
+
+    static void NoteStructureChange() { ++s_structureVersion; }
+    inline static uint64_t s_structureVersion = 1;
 
     void AddLive(Behaviour* b);
     void RemoveLive(Behaviour* b);

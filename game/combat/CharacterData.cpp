@@ -16,6 +16,7 @@
 #include "game/characters/Character.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/BaseElementalEffect.h"
+#include "game/core/AudioManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
@@ -132,12 +133,23 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     OnDamageTaken.Invoke();
     _health = newHealth;
     ShowHealth();
+    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
+    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
+    if (amount != 0) {
+        HealthChange change;
+        change.data = this;
+        change.amount = amount;
+        change.critical = attackData.critical;
+        change.element = attackData.StrongestType();
+        OnAnyHealthChange.Invoke(change);
+    }
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
     if (IsPlayer(source)) {
         if (CharacterData* sourceData = source->characterData()) sourceData->ChangeLevelExp(level);
         if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(Mathf::MultiplySaturated(level, kMoneyPerKillLevel));
+        AudioManager::Emit("CoinBurst", transform()->position());
     }
     if (GameObject* bar = _characterBar.Get()) bar->SetActive(false);
     RemoveVFX();
@@ -174,14 +186,27 @@ void CharacterData::IncreaseHealth(int amount) {
 
 void CharacterData::RecoverHealth(int amount) {
     if (amount < 0) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + static_cast<float>(amount), 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
 }
 
 void CharacterData::RecoverHealthPercentage(float percentAmount) {
     if (percentAmount < 0.0f) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + stats.health * percentAmount, 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
+}
+
+void CharacterData::ReportHeal(float before) {
+    const int healed = Mathf::RoundToInt(_health - before);
+    if (healed <= 0) return;
+    HealthChange change;
+    change.data = this;
+    change.amount = healed;
+    OnAnyHealthChange.Invoke(change);
 }
 
 void CharacterData::ChangeHealth(int amount) {
@@ -214,6 +239,7 @@ void CharacterData::ChangeLevel(int amount) {
     AddVFX(VFXType::Buff_LevelUp, kLevelUpEffectOffset, kLevelUpEffectDuration);
     if (Character* self = _character.Get()) self->PlayAnimation("level_up");
     HapticManager::HapticMedium();
+    AudioManager::Emit("LevelUp", transform()->position());
 }
 
 void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
@@ -227,6 +253,7 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     Character* self = _character.Get();
     const Vector3 feet = self ? self->transform()->position() : transform()->position();
     VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
+    AudioManager::Emit("LevelUp", feet);
     if (self) self->PlayAnimation("level_up");
 }
 
