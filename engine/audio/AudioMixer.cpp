@@ -196,21 +196,24 @@ void AudioMixer::AddMusic(Music& m, float* mix, size_t frames, const std::vector
     const AudioClip& c = *m.clip;
     const size_t length = c.samples.size() / c.channels;
     const int16_t* s = c.samples.data();
+    const double step = static_cast<double>(c.sampleRate) / kSampleRate;
     constexpr float kScale = 1.0f / 32768.0f;
     for (size_t f = 0; f < frames; ++f) {
-        size_t i = static_cast<size_t>(m.position);
-        if (i >= length) m.position -= static_cast<double>(length), i -= length;
+        if (m.position >= static_cast<double>(length)) m.position -= static_cast<double>(length);
+        const size_t i = static_cast<size_t>(m.position);
+        const size_t next = i + 1 < length ? i + 1 : 0;  // the loop's end runs on into its start
+        const float t = static_cast<float>(m.position - i);
         m.fade = std::clamp(m.fade + m.fadeStep, 0.0f, 1.0f);
         const float g = m.volume * m.fade * duck[f] * kScale;
         if (c.channels == 1) {
-            const float v = s[i] * g;
+            const float v = (s[i] + (s[next] - s[i]) * t) * g;
             mix[2 * f] += v;
             mix[2 * f + 1] += v;
         } else {
-            mix[2 * f] += s[2 * i] * g;
-            mix[2 * f + 1] += s[2 * i + 1] * g;
+            mix[2 * f] += (s[2 * i] + (s[2 * next] - s[2 * i]) * t) * g;
+            mix[2 * f + 1] += (s[2 * i + 1] + (s[2 * next + 1] - s[2 * i + 1]) * t) * g;
         }
-        m.position += static_cast<double>(c.sampleRate) / kSampleRate;
+        m.position += step;
     }
 }
 

@@ -30,9 +30,9 @@ double Blep(double t, double dt) {
 // State-variable filter (trapezoidal): stable while its corner moves.
 struct Svf {
     double ic1 = 0.0, ic2 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, k = 1.0;
-    void Set(double cutoff, double q) {
-        cutoff = std::clamp(cutoff, 20.0, AudioSynth::kSampleRate * 0.45);
-        const double g = std::tan(3.141592653589793 * cutoff / AudioSynth::kSampleRate);
+    void Set(double cutoff, double q, double rate) {
+        cutoff = std::clamp(cutoff, 20.0, rate * 0.45);
+        const double g = std::tan(3.141592653589793 * cutoff / rate);
         k = 1.0 / std::clamp(q, 0.3, 20.0);
         a1 = 1.0 / (1.0 + g * (g + k));
         a2 = g * a1;
@@ -85,6 +85,7 @@ struct LayerRun {
     double f0 = 440.0, c0 = 2000.0, pitchLog = 0.0, cutoffLog = 0.0, slide = 1.0, pulse = 0.5;
     bool pitchSlides = false, cutoffSlides = false;
     double decayStep = 1.0;
+    double rate = AudioSynth::kSampleRate;
     float volume = 0.5f;
 };
 
@@ -93,7 +94,7 @@ struct LayerRun {
 template <SoundLayer::Wave W, bool Filtered>
 void RunLayer(const LayerRun& r) {
     const SoundLayer& l = *r.layer;
-    const double rate = AudioSynth::kSampleRate;
+    const double rate = r.rate;
     const float* sine = SineTable();
     Svf svf;
     uint32_t noise = 0x9E3779B9u ^ (static_cast<uint32_t>(l.seed) * 2654435761u);
@@ -104,7 +105,7 @@ void RunLayer(const LayerRun& r) {
         const double u = std::min(t / r.slide, 1.0);
         double freq = r.pitchSlides ? r.f0 * std::exp(r.pitchLog * u) : r.f0;
         if (l.vibratoDepth > 0.0f) freq *= std::exp2(l.vibratoDepth / 12.0 * std::sin(kTwoPi * l.vibratoRate * t));
-        if (Filtered && (block == 0 || r.cutoffSlides)) svf.Set(r.c0 * std::exp(r.cutoffLog * u), l.resonance);
+        if (Filtered && (block == 0 || r.cutoffSlides)) svf.Set(r.c0 * std::exp(r.cutoffLog * u), l.resonance, rate);
         double tremolo = 1.0;
         if (l.tremoloDepth > 0.0f)
             tremolo = 1.0 - std::clamp(l.tremoloDepth, 0.0f, 1.0f) * 0.5 * (1.0 - std::cos(kTwoPi * l.tremoloRate * t));
@@ -158,8 +159,9 @@ void RunWave(const LayerRun& r) {
 
 }  // namespace
 
-void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float frequencyScale, float holdOverride) {
-    const double rate = kSampleRate;
+void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float frequencyScale, float holdOverride,
+                          int sampleRate) {
+    const double rate = std::clamp(sampleRate, 8000, 96000);
     const float attack = std::clamp(Finite(l.attack, 0.0f), 0.001f, 10.0f);  // a rise of 1 ms at least: no click
     const float hold = std::clamp(Finite(holdOverride >= 0.0f ? holdOverride : l.hold, 0.0f), 0.0f, 30.0f);
     const float decay = std::clamp(Finite(l.decay, 0.0f), kEndFade, 10.0f);
@@ -167,14 +169,16 @@ void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float fr
     const size_t start = static_cast<size_t>(std::clamp(Finite(l.delay, 0.0f), 0.0f, 30.0f) * rate);
     if (start >= out.size()) return;
     LayerRun r;
+    r.rate = rate;
     r.layer = &l;
     r.out = out.data() + start;
     r.n = std::min(static_cast<size_t>(length * rate), out.size() - start);
     r.volume = std::clamp(Finite(l.volume, 0.0f), 0.0f, 1.0f);
     if (r.n == 0 || r.volume <= 0.0f) return;
 
-    r.f0 = std::clamp(Finite(l.frequency, 440.0f) * frequencyScale, 1.0f, 20000.0f);
-    const double f1 = l.endFrequency > 0.0f ? std::clamp(l.endFrequency * frequencyScale, 1.0f, 20000.0f) : r.f0;
+    const float top = static_cast<float>(std::min(20000.0, rate * 0.45));
+    r.f0 = std::clamp(Finite(l.frequency, 440.0f) * frequencyScale, 1.0f, top);
+    const double f1 = l.endFrequency > 0.0f ? std::clamp(l.endFrequency * frequencyScale, 1.0f, top) : r.f0;
     r.c0 = std::max(Finite(l.cutoff, 2000.0f), 20.0f);
     const double c1 = l.endCutoff > 0.0f ? std::max(l.endCutoff, 20.0f) : r.c0;
     r.pitchLog = std::log(f1 / r.f0);
@@ -198,7 +202,7 @@ void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float fr
     }
 }
 
-AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& samples) {
+AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& samples, int sampleRate) {
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? samples[i] : 0.0f;
@@ -208,7 +212,7 @@ AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& 
         const float scaled = v * 32767.0f;
         pcm[i] = static_cast<int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);  // to nearest
     }
-    return AudioClip(name, std::move(pcm), kSampleRate, 1);
+    return AudioClip(name, std::move(pcm), sampleRate, 1);
 }
 
 AudioClip AudioSynth::Make(const std::string& name, const Settings& s) {

@@ -31,11 +31,11 @@ struct AudioSynth {
     static AudioClip Make(const std::string& name, const Settings& settings);
     static AudioClip Tone(const std::string& name, float frequency, float seconds, Wave wave = Wave::Sine);
 
-    /// Adds layer into out (float samples at kSampleRate, from the sound's
+    /// Adds layer into out (float samples at sampleRate, from the sound's
     /// start), cut off where out ends. frequencyScale multiplies both pitches
     /// (a music note); hold, when not negative, replaces the layer's own.
     static void AddLayer(const SoundLayer& layer, std::vector<float>& out, float frequencyScale = 1.0f,
-                         float hold = -1.0f);
-    /// Float samples (-1..1, softly limited above 0.9) to a clip.
-    static AudioClip ToClip(const std::string& name, const std::vector<float>& samples);
+                         float hold = -1.0f, int sampleRate = kSampleRate);
+    /// Float samples (-1..1, softly limited above 0.9 to under 0.99) to a clip.
+    static AudioClip ToClip(const std::string& name, const std::vector<float>& samples, int sampleRate = kSampleRate);
 };

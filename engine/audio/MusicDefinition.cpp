@@ -49,6 +49,7 @@ void MusicDefinition::OnLoaded() { Render(); }
 
 void MusicDefinition::Render() {
     const float step = StepSeconds();
+    const int rate = std::clamp(sampleRate, 8000, AudioSynth::kSampleRate);
     std::vector<std::vector<std::string>> tokens;
     size_t steps = 0;
     for (const Track& t : tracks) {
@@ -56,7 +57,7 @@ void MusicDefinition::Render() {
         steps = std::max(steps, tokens.back().size());
     }
     steps = std::min(steps, static_cast<size_t>(kMaxLoopSeconds / step));
-    const size_t n = static_cast<size_t>(steps * step * AudioSynth::kSampleRate);
+    const size_t n = static_cast<size_t>(steps * step * rate);
     std::vector<float> loop(n);
     std::vector<float> note;
     for (size_t k = 0; k < std::min(tracks.size(), kMaxTracks) && n > 0; ++k) {
@@ -73,9 +74,9 @@ void MusicDefinition::Render() {
             SoundLayer l = inst;
             l.delay = 0.0f;
             note.assign(static_cast<size_t>(std::min(l.End() + (hold > 0 ? hold : 0.0f), kMaxNoteSeconds) *
-                                            AudioSynth::kSampleRate) + 1, 0.0f);
-            AudioSynth::AddLayer(l, note, freq / std::max(inst.frequency, 1.0f), hold);
-            const size_t at = static_cast<size_t>(s * step * AudioSynth::kSampleRate);
+                                            rate) + 1, 0.0f);
+            AudioSynth::AddLayer(l, note, freq / std::max(inst.frequency, 1.0f), hold, rate);
+            const size_t at = static_cast<size_t>(s * step * rate);
             // into the loop, the part past its end round into its start
             for (size_t i = 0, k = at % n; i < note.size(); ++i) {
                 loop[k] += note[i];
@@ -85,7 +86,7 @@ void MusicDefinition::Render() {
     }
     const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
     for (float& v : loop) v *= g;
-    _clip = std::make_shared<const AudioClip>(AudioSynth::ToClip(assetName().empty() ? "music" : assetName(), loop));
+    _clip = std::make_shared<const AudioClip>(AudioSynth::ToClip(assetName().empty() ? "music" : assetName(), loop, rate));
 }
 
 std::vector<std::string> MusicDefinition::Check() const {
@@ -108,5 +109,6 @@ FW_REFLECT(MusicDefinition) {
     type.Field("bpm", &MusicDefinition::bpm)
         .Field("stepsPerBeat", &MusicDefinition::stepsPerBeat)
         .Field("gain", &MusicDefinition::gain)
+        .Field("sampleRate", &MusicDefinition::sampleRate)
         .Field("tracks", &MusicDefinition::tracks);
 }

@@ -32,6 +32,9 @@ public:
     int stepsPerBeat = 4;
     /// Level of the whole loop.
     float gain = 1.0f;
+    /// Samples per second of the loop, 8000..44100: a music bed's highs are
+    /// soft, so half the game's rate keeps it at half the memory.
+    int sampleRate = 22050;
     std::vector<Track> tracks;
 
     /// The rendered loop (empty without notes).

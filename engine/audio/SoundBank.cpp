@@ -42,8 +42,13 @@ const SoundBank::Sound* SoundBank::Find(std::string_view event) const {
 }
 
 const SoundBank::Music* SoundBank::FindMusic(std::string_view event) const {
-    for (const Music& m : music)
-        if (m.event == event) return &m;
+    for (int tries = 0; tries < 2; ++tries) {
+        for (const Music& m : music)
+            if (m.event == event) return &m;
+        const size_t dot = event.rfind('.');
+        if (dot == std::string_view::npos) break;
+        event = event.substr(0, dot);
+    }
     return nullptr;
 }
 

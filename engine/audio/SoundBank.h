@@ -43,6 +43,7 @@ public:
 
     /// The entry of event, else of the part before its last '.', else null.
     const Sound* Find(std::string_view event) const;
+    /// The same for a loop ("Music.snow", else "Music").
     const Music* FindMusic(std::string_view event) const;
 
     /// Every sound and loop the bank names, rendered (bytes of samples).

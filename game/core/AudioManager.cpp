@@ -84,6 +84,11 @@ void AudioManager::SetMusic(std::string_view event) {
     if (AudioManager* am = Instance()) am->music = std::string(event);
 }
 
+void AudioManager::SetLevelMusic(std::string_view theme) {
+    const size_t space = theme.find(' ');
+    SetMusic(theme.empty() ? std::string("Music") : "Music." + std::string(theme.substr(0, space)));
+}
+
 void AudioManager::Update() {
     // the music follows the switch and the chosen loop, checked every frame
     const bool on = SoundOn();

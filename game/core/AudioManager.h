@@ -55,6 +55,9 @@ public:
     }
     /// Switches the music to the bank's loop of that event (the same one goes on).
     static void SetMusic(std::string_view event);
+    /// The loop of a level's theme: "Music.<its first word>" ("canyon dusk"
+    /// plays "Music.canyon"), or "Music" when the bank has none for it.
+    static void SetLevelMusic(std::string_view theme);
 
 private:
     static inline Ref<AudioManager> _Instance;

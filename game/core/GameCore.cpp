@@ -179,8 +179,8 @@ Coroutine GameCore::TranistionToNextLevel() {
     if (::GameUI* ui = GameUI.Get()) ui->ShowStartScreen(true);
     if (LevelController* level = CurrentLevel.Get()) Object::Destroy(level->gameObject());
     _transition = {};
+    AudioManager::SetMusic("Music");  // the next level's theme may choose its own
     InitLevel();
-    AudioManager::SetMusic("Music");
 }
 
 void GameCore::Pause(bool enable) {

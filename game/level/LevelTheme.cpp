@@ -4,6 +4,7 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/RenderSettings.h"
+#include "game/core/AudioManager.h"
 
 FW_REFLECT(LevelTheme) {
     type.Field("theme", &LevelTheme::theme)
@@ -30,4 +31,7 @@ void LevelTheme::Apply() const {
     }
 }
 
-void LevelTheme::OnEnable() { Apply(); }
+void LevelTheme::OnEnable() {
+    Apply();
+    AudioManager::SetLevelMusic(theme);
+}

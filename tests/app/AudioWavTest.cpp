@@ -27,7 +27,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PersistentData.h"
-#include "game/core/AudioManager.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,7 +47,8 @@ float Peak(const AudioClip& wav, size_t from, size_t frames) {
     return peak / 32767.0f;
 }
 
-// Hands every sound to the file and notes the sample at which it began.
+// Hands every sound to the file and notes the sample at which it began;
+// keeps the music out, so that only the sounds are heard.
 class NotingBackend : public AudioBackend {
 public:
     explicit NotingBackend(std::unique_ptr<WavAudioBackend> wav) : _wav(std::move(wav)) {}
@@ -58,8 +58,8 @@ public:
     void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 p, const PlayOptions& o) override {
         if (_wav->mixer().Play(clip, p, o)) starts.push_back({clip->name, _wav->framesWritten()});
     }
-    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float v) override { _wav->PlayMusic(clip, v); }
-    void PlayMusic(const AudioClip* clip, float v) override { _wav->PlayMusic(clip, v); }
+    void PlayMusic(const std::shared_ptr<const AudioClip>&, float) override {}
+    void PlayMusic(const AudioClip*, float) override {}
     void SetListener(Vector3 p, Vector3 f, Vector3 u) override { _wav->SetListener(p, f, u); }
     void EndFrame(float s) override { _wav->EndFrame(s); }
     struct Start {
@@ -119,9 +119,9 @@ protected:
 
 }  // namespace
 
-// The bot plays level 1 to its win, the music kept off so that only the
-// sounds are heard: the file is silent until the first sound and sounds at
-// the frames of the archer's shots, the arrows' hits and the win screen's cues.
+// The bot plays level 1 to its win, without the music: the file is silent
+// until the first sound and sounds at the frames of the archer's shots, the
+// arrows' hits and the win screen's cues.
 TEST_F(AudioWavTest, ABotsLevelIsHeardAtItsShotsHitsAndWin) {
     auto noting = std::make_unique<NotingBackend>(WavAudioBackend::Open(dir / "level.wav"));
     NotingBackend* sounds = noting.get();
@@ -131,7 +131,6 @@ TEST_F(AudioWavTest, ABotsLevelIsHeardAtItsShotsHitsAndWin) {
         ASSERT_TRUE(BootMainScene(scene));
         AutoplayBot bot;
         for (int frame = 0; frame < 2400; ++frame) {
-            AudioManager::SetMusic("");
             bot.BeforeFrame(scene);
             scene.Step(kFrame);
             Camera::SyncAudioListener();

@@ -134,6 +134,7 @@ TEST(MusicDefinitionTest, TheLoopRepeatsShortTracksAndWrapsTails) {
     MusicDefinition m;
     m.bpm = 120;
     m.stepsPerBeat = 4;  // 0.125 s a step
+    m.sampleRate = 44100;
     MusicDefinition::Track beat;
     beat.instrument = Tone(SoundLayer::Wave::Sine, 220, 0.05f);
     beat.instrument.hold = 0;

@@ -33,7 +33,7 @@ protected:
             s.duck = 0.25f;
             bank->sounds.push_back(s);
         }
-        for (const char* event : {"Music", "MusicBoss"}) {
+        for (const char* event : {"Music", "MusicBoss", "Music.canyon"}) {
             SoundBank::Music m;
             m.event = event;
             auto loop = std::make_shared<MusicDefinition>();
@@ -87,6 +87,23 @@ TEST_F(AudioManagerTest, EventsAndMusicFollowTheSoundSwitch) {
     data->SetSound(true);
     StepFrames(1);
     EXPECT_EQ(audio->music, "loop of MusicBoss");
+}
+
+// A level's theme picks its loop by its first word; a theme the bank has
+// no loop for plays the game's.
+TEST_F(AudioManagerTest, ALevelsThemeChoosesItsMusic) {
+    struct Case {
+        const char* theme;
+        const char* loop;
+    };
+    for (const Case& c : {Case{"canyon dusk", "loop of Music.canyon"}, Case{"canyon", "loop of Music.canyon"},
+                          Case{"snow", "loop of Music"}, Case{"", "loop of Music"}}) {
+        AudioManager::SetMusic("MusicBoss");
+        StepFrames(1);
+        AudioManager::SetLevelMusic(c.theme);
+        StepFrames(1);
+        EXPECT_EQ(audio->music, c.loop) << c.theme;
+    }
 }
 
 // Without a sound device nothing is looked up and nothing is logged.
