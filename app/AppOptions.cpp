@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -35,7 +36,7 @@ std::string ReadWholeNumber(const std::string& option, const std::string& text, 
 
 int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Fletchway: an archer runner"};
-    std::string frames, seed, every;
+    std::string frames, seed, every, skill, giveUp, untilLevel;
     cli.add_flag("--headless", out.headless, "Run without a window, at a fixed frame time of 1/60 s");
     cli.add_option("--frames", frames, "Stop after this many frames (0: run until the game quits)")->type_name("N");
     cli.add_option("--seed", seed, "Seed of the random generator: a whole number from 0 to 18446744073709551615")
@@ -47,12 +48,28 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
                  "Load every template and data asset, print each problem, exit 1 if there are any");
     cli.add_option("--capture", out.captureDir, "Headless: write rendered frames as PNG files into this directory");
     cli.add_option("--every", every, "Headless capture: write every K-th frame (default 1)")->type_name("K");
+    cli.add_option("--audio-wav", out.audioWav,
+                   "Headless: write everything the game plays, music included, in game time, into this WAV file")
+        ->type_name("FILE");
     cli.add_flag("--autoplay", out.autoplay,
                  "Headless: a bot plays through the pointer as a finger would (tap to start, steer, tap the chest)");
     cli.add_flag("--demo", out.demo, "Show the renderer's demo scene instead of the game");
     cli.add_flag("--vfx-gallery", out.vfxGallery,
                  "Debug: show the pooled effects in a grid, replaying them, instead of the game");
     cli.add_option("--vfx-filter", out.vfxFilter, "VFX gallery: only the kinds whose name contains this text");
+    cli.add_flag("--roster", out.roster, "Debug: show every enemy figure side by side, by family, instead of the game");
+    cli.add_option("--record", out.recordFile, "Record the run (seed, progress, pointer, state per frame) into FILE")
+        ->type_name("FILE");
+    cli.add_option("--replay", out.replayFile,
+                   "Play a recording back and compare every frame (exit 0 same, 1 different, 2 unusable file)")
+        ->type_name("FILE");
+    cli.add_flag("--build-identity", out.buildIdentity, "Print the build identity that recordings carry, and stop");
+    cli.add_option("--bot-skill", skill, "Autoplay: the bot's skill from 0 to 1 (1, the default: the full bot)")
+        ->type_name("S");
+    cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
+    cli.add_option("--give-up", giveUp, "Headless: stop after N rounds lost in a row")->type_name("N");
+    cli.add_option("--until-level", untilLevel, "Headless: stop once a won round takes the stored level to N")->type_name("N");
+    cli.add_flag("--dev", out.dev, "Development: the tuning panel (sliders, level jumper) opens from its DEV button");
     // Unknown arguments are collected and refused below, in our own words.
     cli.allow_extras();
     try {
@@ -78,6 +95,24 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     }
     if (problem.empty() && cli.count("--vfx-filter") && !out.vfxGallery) problem = "--vfx-filter needs --vfx-gallery";
     if (problem.empty() && out.autoplay && !out.headless) problem = "--autoplay needs --headless";
+    if (problem.empty() && !out.audioWav.empty() && !out.headless) problem = "--audio-wav needs --headless";
+    if (problem.empty() && cli.count("--bot-skill")) {
+        char* end = nullptr;
+        const double v = skill.empty() ? -1.0 : std::strtod(skill.c_str(), &end);
+        if (skill.empty() || *end != '\0' || !(v >= 0.0 && v <= 1.0))
+            problem = "--bot-skill: '" + skill + "' is not a number from 0 to 1";
+        else if (!out.autoplay)
+            problem = "--bot-skill needs --autoplay";
+        out.botSkill = static_cast<float>(v);
+    }
+    if (problem.empty() && cli.count("--give-up")) problem = ReadWholeNumber("--give-up", giveUp, out.giveUp);
+    if (problem.empty() && cli.count("--until-level")) problem = ReadWholeNumber("--until-level", untilLevel, out.untilLevel);
+    if (problem.empty() && (out.report || out.giveUp || out.untilLevel) && !out.headless)
+        problem = "--report, --give-up and --until-level need --headless";
+    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty() && !out.headless)
+        problem = "--replay with --record (recording it afresh) needs --headless";
+    if (problem.empty() && !out.replayFile.empty() && out.autoplay) problem = "--replay plays the recorded pointer: leave out --autoplay";
+    if (problem.empty() && !out.replayFile.empty() && cli.count("--seed")) problem = "--replay takes the recorded seed: leave out --seed";
     if (!problem.empty()) return Refuse(problem);
     out.seedGiven = cli.count("--seed") > 0;
     return -1;

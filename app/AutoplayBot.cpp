@@ -19,6 +19,8 @@
 #include "engine/ui/VirtualJoystick.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/Character.h"
+#include "game/characters/EnabledEnemiesDataSO.h"
+#include "game/core/LevelController.h"
 #include "game/combat/CharacterData.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
@@ -63,6 +65,14 @@ constexpr float kLowHealth = 0.5f;
 
 bool Shown(const Behaviour* b) { return b && b->gameObject()->activeInHierarchy(); }
 
+/// The enemies enabled now (they join and leave the shared set themselves).
+const std::vector<Ref<Character>>* Enemies() {
+    static const std::vector<Ref<Character>> none;
+    const GameCore* core = GameCore::Instance();
+    const EnabledEnemiesDataSO* set = core ? core->enabledEnemiesDataSO.Get() : nullptr;
+    return set ? &set->Items : &none;
+}
+
 PlayerController* Controller() {
     PlayerManager* manager = PlayerManager::Instance();
     return manager ? manager->PlayerController.Get() : nullptr;
@@ -78,6 +88,22 @@ bool HitBelongsTo(Graphic* hit, GameObject* go) {
 }
 
 }  // namespace
+
+AutoplayBot::AutoplayBot(float skill) : _skill(Mathf::Clamp01(skill)) {
+    _reaction = static_cast<int>(std::lround((1.0f - _skill) * kSlowestReaction));
+}
+
+void AutoplayBot::KnowLevel(Scene& scene) {
+    const GameCore* core = GameCore::Instance();
+    const LevelController* level = core ? core->CurrentLevel.Get() : nullptr;
+    const ObjectId id = level ? level->GetInstanceID() : ObjectId{};
+    if (id == _level && level) return;
+    _level = id;
+    _pairs.clear();
+    for (PowerUpGateController* pair : scene.FindObjectsOfType<PowerUpGateController>(true)) _pairs.emplace_back(pair);
+    _traps.clear();
+    for (Trap* trap : scene.FindObjectsOfType<Trap>(true)) _traps.emplace_back(trap);
+}
 
 void AutoplayBot::SetPhase(const std::string& phase) {
     if (phase == _phase) {
@@ -234,16 +260,21 @@ int AutoplayBot::GateScore(PowerUpType kind, float healthFraction) {
     return 0;
 }
 
-float AutoplayBot::ChooseLane(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) const {
+float AutoplayBot::ChooseLane(const PlayerController* pc, const PlayerCharacter* archer) {
     const Transform* box = pc->transform();
     const Vector3 at = archer->transform()->localPosition();
     const CharacterData* stats = archer->characterData();
     const float health = stats ? stats->HealthFraction() : 1.0f;
 
-    // The nearest pair of gates ahead: run at its better gate.
-    float want = 0.0f;
+    // The nearest pair of gates ahead: run at its better gate (a bot without
+    // the skill to choose keeps its place across the road).
+    const bool choose = _skill >= kGateChoice;
+    float want = choose ? 0.0f : at.x;
     float nearest = kGateSight;
-    for (PowerUpGateController* pair : scene.FindObjectsOfType<PowerUpGateController>()) {
+    for (const Ref<PowerUpGateController>& ref : _pairs) {
+        if (!choose) break;
+        PowerUpGateController* pair = ref.Get();
+        if (!pair || !pair->gameObject()->activeInHierarchy()) continue;
         const float dz = box->InverseTransformPoint(pair->transform()->position()).z - at.z;
         if (dz < kGatePassed || dz > nearest) continue;
         int best = -1;
@@ -259,11 +290,11 @@ float AutoplayBot::ChooseLane(Scene& scene, const PlayerController* pc, const Pl
     }
 
     // Traps just ahead close their width (and a body's breadth) of the road.
-    struct Span {
-        float from, to;
-    };
-    std::vector<Span> blocked;
-    for (Trap* trap : scene.FindObjectsOfType<Trap>()) {
+    std::vector<Span>& blocked = _blocked;
+    blocked.clear();
+    for (const Ref<Trap>& ref : _traps) {
+        const Trap* trap = ref.Get();
+        if (!trap || !trap->gameObject()->activeInHierarchy()) continue;
         const Collider* trigger = trap->_collider.Get();
         const auto* box3 = dynamic_cast<const BoxCollider*>(trigger);
         if (!box3 || !trigger->enabled()) continue;  // sprung traps are harmless
@@ -295,12 +326,13 @@ float AutoplayBot::ChooseLane(Scene& scene, const PlayerController* pc, const Pl
     return lane;
 }
 
-bool AutoplayBot::EnemyInSight(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) {
+bool AutoplayBot::EnemyInSight(const PlayerController* pc, const PlayerCharacter* archer) const {
     const int enemyLayer = LayerMask::NameToLayer("Enemy");
     const Vector3 at = archer->transform()->position();
     const Vector3 ahead = pc->transform()->forward();
-    for (Character* c : scene.FindObjectsOfType<Character>()) {
-        if (c->isDead || c->gameObject()->layer != enemyLayer) continue;
+    for (const Ref<Character>& ref : *Enemies()) {
+        const Character* c = ref.Get();
+        if (!c || c->isDead || c->gameObject()->layer != enemyLayer || !c->gameObject()->activeInHierarchy()) continue;
         Vector3 v = c->transform()->position() - at;
         v.y = 0.0f;
         if (v.magnitude() <= archer->fovRadius && Vector3::Angle(ahead, v) <= archer->fovAngle * 0.5f) return true;
@@ -341,11 +373,21 @@ void AutoplayBot::Steer(Scene& scene) {
     const bool still = std::fabs(at.z - _lastZ) < 1e-4f;
     _stillFrames = still ? _stillFrames + 1 : 0;
     _lastZ = at.z;
-    const float lane = ChooseLane(scene, pc, archer);
+    // The bot looks at the road every _reaction + 1 frames and acts on its
+    // last look in between.
+    KnowLevel(scene);
+    if (_sinceLook <= 0) {
+        _lane = ChooseLane(pc, archer);
+        _enemyInSight = EnemyInSight(pc, archer);
+        _sinceLook = _reaction;
+    } else {
+        --_sinceLook;
+    }
+    const float lane = _lane;
     const float h = Mathf::Clamp((lane - at.x) * kSteerGain, -1.0f, 1.0f);
     const bool onLane = std::fabs(lane - at.x) < kOnLane;
 
-    if (EnemyInSight(scene, pc, archer)) {
+    if (_enemyInSight) {
         // Rest while the world runs past (the resting archer shoots); once the
         // rear of the box drags it along, step forward to its front and rest again.
         if (_resting && _stillFrames >= 2 && _finger == Finger::Up) _resting = false;
@@ -371,11 +413,11 @@ void AutoplayBot::TapChest() {
     Tap({Screen::width * 0.5f, Screen::height * 0.5f});
 }
 
-void AutoplayBot::CircleBoss(Scene& scene) {
+void AutoplayBot::CircleBoss(Scene&) {
     PlayerController* pc = Controller();
     const Character* boss = nullptr;
-    for (const Character* c : scene.FindObjectsOfType<Character>())
-        if (c->isBoss && !c->isDead) boss = c;
+    for (const Ref<Character>& ref : *Enemies())
+        if (const Character* c = ref.Get(); c && c->isBoss && !c->isDead && c->gameObject()->activeInHierarchy()) boss = c;
     const Vector2 home{Screen::width * 0.5f, Screen::height * 0.3f};
     if (_finger == Finger::Up) {
         Hold(home);

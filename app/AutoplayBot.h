@@ -1,11 +1,17 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector2.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
 #include "game/level/PowerUpType.h"
 
 class Button;
+class Character;
 class GameObject;
+class PowerUpGateController;
+class Trap;
 class PlayerCharacter;
 class PlayerController;
 class Scene;
@@ -23,6 +29,17 @@ class Scene;
 /// and presses the win and lose screens' buttons.
 class AutoplayBot {
 public:
+    /// Below this skill the bot makes no gate choice: it keeps its place
+    /// across the road and takes whichever gate stands there.
+    static constexpr float kGateChoice = 0.5f;
+    /// At skill 0 the bot looks at the road again only every this many
+    /// frames (half a second), acting on what it saw in between.
+    static constexpr int kSlowestReaction = 30;
+
+    /// skill 0..1: 1 is the full bot, which looks every frame; lower looks
+    /// less often (reacts later), and below kGateChoice chooses no gate.
+    explicit AutoplayBot(float skill = 1.0f);
+
     /// Writes this frame's pointer state; call before each scene step.
     void BeforeFrame(Scene& scene);
 
@@ -55,15 +72,33 @@ private:
     void Steer(Scene& scene);
     /// The sideways offset to run at: the better gate of the next pair,
     /// moved off the traps just ahead.
-    float ChooseLane(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer) const;
+    float ChooseLane(const PlayerController* pc, const PlayerCharacter* archer);
     /// A living enemy stands where the archer can shoot it.
-    static bool EnemyInSight(Scene& scene, const PlayerController* pc, const PlayerCharacter* archer);
+    bool EnemyInSight(const PlayerController* pc, const PlayerCharacter* archer) const;
+    /// The gate pairs and traps of the level loaded now: found once when a
+    /// level is loaded (the level brings them all), shown ones read each frame.
+    void KnowLevel(Scene& scene);
     /// Holds the stick pushed by (h, v), each -1..1.
     void Push(const PlayerController* pc, float h, float v);
     void TapChest();
     /// Runs round the boss circle to keep the boss across it.
     void CircleBoss(Scene& scene);
 
+    float _skill = 1.0f;
+    /// Frames between two looks at the road (0: every frame).
+    int _reaction = 0;
+    int _sinceLook = 0;
+    /// What the last look saw.
+    float _lane = 0.0f;
+    bool _enemyInSight = false;
+
+    ObjectId _level;
+    std::vector<Ref<PowerUpGateController>> _pairs;
+    std::vector<Ref<Trap>> _traps;
+    struct Span {
+        float from, to;
+    };
+    std::vector<Span> _blocked;
     std::string _phase;
     int _phaseFrames = 0;
     Finger _finger = Finger::Up;

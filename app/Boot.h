@@ -10,7 +10,7 @@ inline constexpr const char* kMainScene = "scenes/Main";
 /// when it cannot be loaded (the run then stops with exit code 1).
 bool BootMainScene(Scene& scene);
 
-/// Boots what a run shows: the main scene, the render demo (--demo) or the
-/// effect gallery (--vfx-gallery). False (logged) when the main scene cannot
+/// Boots what a run shows: the main scene, the render demo (--demo), the
+/// effect gallery (--vfx-gallery) or the enemy figures (--roster). False (logged) when the main scene cannot
 /// be loaded.
 bool BootGameScene(Scene& scene, const AppOptions& options);

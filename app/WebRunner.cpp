@@ -84,9 +84,12 @@ void PublishGameState() {
 }  // namespace
 
 void InstallWebServices() {
+    // first: a store that cannot be trusted refuses every write after it
+    WebStorage::Install([] {
+        if (GameData* data = GameData::Instance()) data->SaveUserData();
+    });
     Analytics::UseFileSinks(PersistentData::path());
     Haptics::SetBackend(std::make_unique<WebHapticBackend>());
-    WebStorage::SyncAfterEveryReplace();
 }
 
 int RunWeb(const AppOptions& options) {
@@ -102,6 +105,12 @@ int RunWeb(const AppOptions& options) {
         if (auto al = OpenALAudioBackend::Create()) Audio::SetBackend(std::move(al));
     };
     settings.afterFrame = PublishGameState;
+    // every change of the progress is saved as it happens; the pause saves
+    // the record once more (a save the store refused gets another chance)
+    // and the shell then copies the stored files to the database
+    settings.onPause = [] {
+        if (GameData* data = GameData::Instance()) data->SaveUserData();
+    };
     if (!WebShell::Start(std::move(scene), std::move(settings))) {
         WebPage::ReportStartFailure("This browser cannot draw the game (WebGL 2 did not start).");
         return 1;

@@ -74,3 +74,30 @@ std::string FormatList(std::string_view format, const std::string* args, size_t 
     }
     return out;
 }
+
+std::string Quote(std::string_view value, size_t maxLength) {
+    std::string out;
+    size_t shown = 0;
+    for (; shown < value.size() && out.size() < maxLength; ++shown) {
+        const unsigned char c = static_cast<unsigned char>(value[shown]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    // Never end inside a character of several bytes.
+    if (shown < value.size())
+        while (shown > 0 && (static_cast<unsigned char>(value[shown]) & 0xC0) == 0x80) {
+            --shown;
+            out.pop_back();
+        }
+    if (shown < value.size()) out += "... (" + std::to_string(value.size()) + " bytes)";
+    return out;
+}

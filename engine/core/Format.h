@@ -20,6 +20,16 @@ std::string ToText(T v) {
     return std::to_string(static_cast<std::underlying_type_t<T>>(v));
 }
 
+/// How many bytes of an outside value a log line quotes.
+inline constexpr size_t kQuotedLength = 60;
+
+/// An outside value (a name or value read from a file, a flag's text) as a
+/// log line shows it: at most maxLength bytes, with control characters
+/// written as \n, \t or \xNN (one value stays on one line), and, when the
+/// value was longer, "... (N bytes)" after the part shown. A 20 MB string
+/// read from a file gives a line of a few dozen characters.
+std::string Quote(std::string_view value, size_t maxLength = kQuotedLength);
+
 /// Replaces "{0}", "{1}", ... in format by the arguments' text. "{{" and
 /// "}}" stand for single braces; an index without argument stays as written.
 std::string FormatList(std::string_view format, const std::string* args, size_t count);

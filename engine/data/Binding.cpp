@@ -51,7 +51,7 @@ void BindingList::InvokeWith(const BindingArgument& value) const {
         BindingTarget t;
         std::string problem;
         if (!ResolveBinding(b.method, go, t, problem)) {
-            Debug::Log(Format("Binding '{0}' on '{1}': {2}", b.method, go->name, problem));
+            Debug::Log(Format("Binding '{0}' on '{1}': {2}", Quote(b.method), Quote(go->name), problem));
             continue;
         }
         // The argument is the call's own: the method may change this list.

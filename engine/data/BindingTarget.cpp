@@ -5,25 +5,25 @@
 bool ResolveBinding(std::string_view method, GameObject* go, BindingTarget& out, std::string& problem) {
     size_t dot = method.rfind('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == method.size()) {
-        problem = Format("method '{0}' is not of the form Type.Method", method);
+        problem = Format("method '{0}' is not of the form Type.Method", Quote(method));
         return false;
     }
     std::string_view typeName = method.substr(0, dot);
     std::string_view methodName = method.substr(dot + 1);
     out.type = TypeRegistry::Find(typeName);
     if (!out.type || out.type->category != TypeCategory::Component) {
-        problem = Format("unknown component type '{0}'", typeName);
+        problem = Format("unknown component type '{0}'", Quote(typeName));
         return false;
     }
     out.method = out.type->FindMethod(methodName);
     if (!out.method) {
-        problem = Format("unknown method '{0}' of {1}", methodName, typeName);
+        problem = Format("unknown method '{0}' of {1}", Quote(methodName), typeName);
         return false;
     }
     if (go) {
         out.component = out.type->findOn ? out.type->findOn(go) : nullptr;
         if (!out.component) {
-            problem = Format("object '{0}' has no {1}", go->name, typeName);
+            problem = Format("object '{0}' has no {1}", Quote(go->name), typeName);
             return false;
         }
     }

@@ -13,7 +13,10 @@ namespace {
 
 bool ReadNumber(const Json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    // finite as a float: 1e39 would read as infinity, which no reader can use
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -98,7 +101,7 @@ void Mismatch(const FieldType& t, const Json& j, LoadContext& ctx, const std::st
 bool ReadLayerName(const std::string& name, int64_t& out, LoadContext& ctx, const std::string& path) {
     int layer = Layers::NameToLayer(name);
     if (layer < 0) {
-        ctx.Report(path, Format("unknown layer '{0}'", name));
+        ctx.Report(path, Format("unknown layer '{0}'", Quote(name)));
         return false;
     }
     out = layer;
@@ -141,7 +144,7 @@ void ReadBinding(Binding& b, const Json& j, LoadContext& ctx, const std::string&
             else if (!v.is_null())
                 ctx.Report(p, Format("expected bool, number or string, got {0}", JsonDescribe(v)));
         } else {
-            ctx.Report(p, Format("unknown key '{0}' of a binding", key));
+            ctx.Report(p, Format("unknown key '{0}' of a binding", Quote(key)));
         }
     }
     if (b.method.empty()) {
@@ -218,7 +221,7 @@ struct EnumCodec {
             if (t.enumInfo->Parse(j.get<std::string>(), v))
                 t.setInt(value, v);
             else
-                ctx.Report(path, Format("unknown {0} value '{1}'", t.Name(), j.get<std::string>()));
+                ctx.Report(path, Format("unknown {0} value '{1}'", t.Name(), Quote(j.get<std::string>())));
         } else if (ReadInt(j, v)) {
             t.setInt(value, v);
         } else {
@@ -414,7 +417,7 @@ struct GradientCodec {
                         ctx.Report(JsonIndex(p, i), Format("expected { \"alpha\", \"time\" }, got {0}", JsonDescribe(e)));
                 }
             } else {
-                ctx.Report(p, Format("unknown key '{0}' of a Gradient", it.key()));
+                ctx.Report(p, Format("unknown key '{0}' of a Gradient", Quote(it.key())));
             }
         }
         g->SetKeys(std::move(colors), std::move(alphas));
@@ -473,7 +476,7 @@ struct AssetRefCodec {
         if (!asset) return;
         if (!t.setAsset(value, asset)) {
             const TypeInfo* actual = TypeRegistry::Of(*asset);
-            ctx.Report(path, Format("data asset '{0}' is a {1}, not a {2}", name, actual ? actual->name : std::string("?"),
+            ctx.Report(path, Format("data asset '{0}' is a {1}, not a {2}", Quote(name), actual ? actual->name : std::string("?"),
                                     RefTargetName(t)));
         }
     }

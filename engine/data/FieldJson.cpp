@@ -2,12 +2,14 @@
 
 #include "engine/data/BindingTarget.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/Resources.h"
 
 // ---- context --------------------------------------------------------------
 
 void LoadContext::Report(const std::string& path, const std::string& message) const {
-    Resources::ReportProblem(file, path, message);
+    ++problems;
+    if (!quiet) Resources::ReportProblem(file, path, message);
 }
 
 namespace {
@@ -76,17 +78,22 @@ void LoadContext::ResolvePending() {
 
 // ---- paths and messages ---------------------------------------------------
 
-std::string JsonKey(const std::string& path, const std::string& key) { return path + "." + key; }
+std::string JsonKey(const std::string& path, const std::string& key) { return path + "." + Quote(key); }
 std::string JsonIndex(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
+
+std::string FieldRange::Describe() const {
+    if (min <= -1e300 && max >= 1e300) return "any number";
+    if (max >= 1e300) return Format(minOpen ? "above {0}" : "at least {0}", min);
+    if (min <= -1e300) return Format(maxOpen ? "below {0}" : "at most {0}", max);
+    return Format("from {0} to {1}", min, max);
+}
 
 std::string JsonDescribe(const Json& j) {
     switch (j.type()) {
         case Json::value_t::null: return "null";
         case Json::value_t::boolean: return j.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
-            std::string s = j.get<std::string>();
-            if (s.size() > 40) s = s.substr(0, 40) + "...";
-            return "string \"" + s + "\"";
+            return "string \"" + Quote(j.get<std::string>(), 40) + "\"";
         }
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
@@ -99,41 +106,10 @@ std::string JsonDescribe(const Json& j) {
 
 // ---- parsing ----------------------------------------------------------------
 
-namespace {
-
-// Accepts everything and keeps the first error, so that a malformed file is
-// reported with its position without the parser throwing.
-struct ErrorSax : nlohmann::json_sax<Json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        // "[json.exception.parse_error.101] parse error at line 3, column 1: ..." without the tag
-        message = ex.what();
-        size_t tag = message.find("] ");
-        if (message.rfind("[json.exception", 0) == 0 && tag != std::string::npos) message = message.substr(tag + 2);
-        return false;
-    }
-};
-
-}  // namespace
-
 Json ParseJson(const std::string& text, const LoadContext& ctx) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_discarded()) return j;
-    ErrorSax sax;
-    Json::sax_parse(text, &sax);
-    ctx.Report("$", sax.message.empty() ? std::string("malformed JSON") : "malformed JSON: " + sax.message);
+    std::string problem;
+    Json j = ParseJsonText(text, &problem);
+    if (j.is_discarded()) ctx.Report("$", problem);
     return j;
 }
 
@@ -145,9 +121,81 @@ void ReadValue(const FieldType& t, void* value, const Json& j, LoadContext& ctx,
 
 Json WriteValue(const FieldType& t, const void* value) { return CodecOf(t.kind).write(t, value); }
 
+namespace {
+
+/// The number an int or float value holds.
+double NumberAt(const FieldType& t, const void* value) {
+    return t.kind == FieldKind::Float ? double(*static_cast<const float*>(value)) : double(*static_cast<const int*>(value));
+}
+
+bool IsNumber(const FieldType& t) { return t.kind == FieldKind::Float || t.kind == FieldKind::Int; }
+
+/// Reads a number into value; one outside range is reported and value keeps what it had.
+void ReadInRange(const FieldType& t, const FieldRange& range, void* value, const Json& j, LoadContext& ctx,
+                 const std::string& path) {
+    const double before = NumberAt(t, value);
+    const int problems = ctx.problems;
+    ReadValue(t, value, j, ctx, path);
+    if (ctx.problems != problems) return;  // not a number of the field's kind: reported and not taken
+    const double read = NumberAt(t, value);
+    if (range.Contains(read)) return;
+    ctx.Report(path, Format("{0} is out of range (must be {1}); keeping {2}", JsonDescribe(j), range.Describe(),
+                            ToText(before)));
+    if (t.kind == FieldKind::Float)
+        *static_cast<float*>(value) = static_cast<float>(before);
+    else
+        *static_cast<int*>(value) = static_cast<int>(before);
+}
+
+/// Reads a record whose own fields have ranges in this use; a field read
+/// outside its range keeps the value it had before this file.
+void ReadRecordWithin(const FieldInfo& f, void* record, const Json& j, LoadContext& ctx, const std::string& path) {
+    const TypeInfo* type = f.type->type;
+    if (!type) {
+        ReadValue(*f.type, record, j, ctx, path);
+        return;
+    }
+    std::vector<double> before(f.within.size());
+    const size_t count = f.within.size();
+    auto numberField = [&](size_t i) -> const FieldInfo* {
+        const FieldInfo* sub = type->FindField(f.within[i].first);
+        return sub && sub->address && IsNumber(*sub->type) ? sub : nullptr;
+    };
+    for (size_t i = 0; i < count; ++i)
+        if (const FieldInfo* sub = numberField(i)) before[i] = NumberAt(*sub->type, sub->address(record));
+    ReadValue(*f.type, record, j, ctx, path);
+    if (!j.is_object()) return;
+    for (size_t i = 0; i < count; ++i) {
+        const FieldInfo* sub = numberField(i);
+        const auto& [name, range] = f.within[i];
+        auto it = j.find(name);
+        if (!sub || it == j.end()) continue;
+        void* at = sub->address(record);
+        // read alone, quietly: a value that was not taken is reported already
+        LoadContext alone;
+        alone.quiet = true;
+        double probe[2] = {};  // room for an int or a float
+        ReadValue(*sub->type, probe, *it, alone, path);
+        if (alone.problems > 0 || range.Contains(NumberAt(*sub->type, at))) continue;
+        ctx.Report(JsonKey(path, name), Format("{0} is out of range (must be {1}); keeping {2}", JsonDescribe(*it),
+                                               range.Describe(), ToText(before[i])));
+        if (sub->type->kind == FieldKind::Float)
+            *static_cast<float*>(at) = static_cast<float>(before[i]);
+        else
+            *static_cast<int*>(at) = static_cast<int>(before[i]);
+    }
+}
+
+}  // namespace
+
 void ReadField(const FieldInfo& f, void* object, const Json& j, LoadContext& ctx, const std::string& path) {
     if (f.address) {
-        ReadValue(*f.type, f.address(object), j, ctx, path);
+        if (f.range && IsNumber(*f.type))
+            ReadInRange(*f.type, *f.range, f.address(object), j, ctx, path);
+        else if (!f.within.empty() && f.type->kind == FieldKind::Record)
+            ReadRecordWithin(f, f.address(object), j, ctx, path);
+        else
+            ReadValue(*f.type, f.address(object), j, ctx, path);
         return;
     }
     // property: read into a copy of the current value, then set it
@@ -168,7 +216,7 @@ void ReadFields(const TypeInfo& type, void* object, const Json& obj, LoadContext
         if (skipped) continue;
         const FieldInfo* f = type.FindField(key);
         if (!f) {
-            ctx.Report(JsonKey(path, key), Format("unknown field '{0}' of {1}", key, type.name));
+            ctx.Report(JsonKey(path, key), Format("unknown field '{0}' of {1}", Quote(key), type.name));
             continue;
         }
         ReadField(*f, object, it.value(), ctx, JsonKey(path, key));

@@ -34,6 +34,10 @@ struct LoadContext {
     std::vector<PendingRef> refs;
     std::vector<PendingBinding> bindings;
 
+    /// Problems reported so far; a quiet context only counts them.
+    mutable int problems = 0;
+    bool quiet = false;
+
     void Report(const std::string& path, const std::string& message) const;
     /// Resolves every waiting "#id" now that the whole file is built.
     void ResolvePending();
@@ -56,5 +60,6 @@ void ReadFields(const TypeInfo& type, void* object, const Json& obj, LoadContext
 Json WriteValue(const FieldType& t, const void* value);
 Json WriteFields(const TypeInfo& type, const void* object);
 
-/// Parses text; on failure reports where and returns a discarded value.
+/// Parses text (ParseJsonText: nesting is bounded); on failure reports why
+/// and returns a discarded value.
 Json ParseJson(const std::string& text, const LoadContext& ctx);

@@ -15,7 +15,7 @@ GameObject* Copy(const GameObject* original, Transform* parent, const Vector3* p
         return nullptr;
     }
     if (original->IsDestroyRequested()) {
-        Debug::Log(Format("Instantiate: '{0}' is being destroyed", original->name));
+        Debug::Log(Format("Instantiate: '{0}' is being destroyed", Quote(original->name)));
         return nullptr;
     }
     Scene* target = parent ? parent->gameObject()->scene() : Scene::Current();

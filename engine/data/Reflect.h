@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -124,10 +125,34 @@ struct FieldType {
     std::string Name() const;
 };
 
+/// The numbers an int or float field's readers can use. A value read from
+/// data outside it is reported with its file and JSON path, and the field
+/// keeps the value it had (its default, or its template's under an override).
+struct FieldRange {
+    double min = -1e300;
+    double max = 1e300;
+    bool minOpen = false;  // min itself is outside
+    bool maxOpen = false;
+
+    static FieldRange Above(double v) { return {v, 1e300, true, false}; }
+    static FieldRange AtLeast(double v) { return {v, 1e300, false, false}; }
+    static FieldRange Between(double lo, double hi) { return {lo, hi, false, false}; }
+    bool Contains(double v) const {
+        return (minOpen ? v > min : v >= min) && (maxOpen ? v < max : v <= max);
+    }
+    /// "above 0", "at least 1", "from 0 to 100".
+    std::string Describe() const;
+};
+
 /// One serialisable field: a data member, or a property (getter + setter).
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
+    /// For int and float members: the usable values (none: any finite number).
+    std::optional<FieldRange> range;
+    /// For record members: ranges of the record's own fields in this use
+    /// (a character's stats, not a modifier's deltas, must have health above 0).
+    std::vector<std::pair<std::string, FieldRange>> within;
     /// Address of the member inside an object of the owning type; null for properties.
     std::function<void*(void* object)> address;
     std::function<void(const void* object, void* value)> get;
@@ -452,6 +477,21 @@ public:
         f.type = FieldTypeOf<V>();
         f.address = [member](void* o) -> void* { return &(reflect_detail::Cast<T>(o)->*member); };
         _info.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A data member whose values must lie in range (int or float members).
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member, FieldRange range) {
+        static_assert(std::is_same_v<V, int> || std::is_same_v<V, float>, "a range is for int and float fields");
+        Field(std::move(name), member);
+        _info.fields.back().range = range;
+        return *this;
+    }
+
+    /// A range for a field of the record member registered last, in this use.
+    TypeBuilder& Within(std::string recordField, FieldRange range) {
+        _info.fields.back().within.emplace_back(std::move(recordField), range);
         return *this;
     }
 

@@ -63,8 +63,12 @@ bool ReadFile(const std::string& path, std::string& out) {
 bool RefuseName(std::string_view name, const char* caller) {
     if (Resources::IsSafeName(name)) return false;
     Debug::Log(Format("{0}: refused the name \"{1}\" (names are relative to the assets folder and may not leave it)",
-                      caller, name));
+                      caller, Quote(name)));
     return true;
+}
+
+std::string LinkOut(const std::string& real) {
+    return Format("a link that leads outside the assets folder (to {0})", Quote(real));
 }
 
 // Reads and parses a file of the assets folder; false (reported) when it
@@ -80,6 +84,11 @@ bool LoadJson(std::string_view name, Json& out, bool& missing) {
     }
     LoadContext ctx;
     ctx.file = FileOf(name);
+    // A link may lead out of the folder, where a relative name cannot.
+    if (std::optional<std::string> real = Resources::RealPathOutside(name)) {
+        ctx.Report("$", "refused: the file is " + LinkOut(*real));
+        return false;
+    }
     if (!ReadFile(full, text)) {
         ctx.Report("$", "cannot read the file");
         return false;
@@ -118,8 +127,8 @@ void SetRef(const std::string& name, GameObject* root, void* address, const Fiel
             const std::string& path) {
     if (!root) {
         Resources::ReportProblem(file, path,
-                                 Resources::Exists(name) ? Format("template '{0}' could not be loaded", name)
-                                                         : Format("unknown template '{0}'", name));
+                                 Resources::Exists(name) ? Format("template '{0}' could not be loaded", Quote(name))
+                                                         : Format("unknown template '{0}'", Quote(name)));
         return;
     }
     Object* target = type->pick(root);
@@ -149,13 +158,19 @@ void ResolveTemplateRefs(std::string_view name, GameObject* root) {
 void Resources::SetTemplateRef(const std::string& name, void* address, const FieldType* type, const LoadContext& ctx,
                                const std::string& path) {
     if (!IsSafeName(name)) {
-        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", name));
+        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", Quote(name)));
         return;
     }
     auto it = S().templates.find(name);
     if (it != S().templates.end() && it->second.loading) {
         S().pendingRefs.push_back({name, address, type, ctx.file, path});
         return;
+    }
+    if (it == S().templates.end()) {
+        if (std::optional<std::string> real = RealPathOutside(name)) {
+            ctx.Report(path, Format("template '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
+            return;
+        }
     }
     SetRef(name, Load(name), address, type, ctx.file, path);
 }
@@ -209,6 +224,18 @@ bool Resources::IsSafeName(std::string_view name) {
     return true;
 }
 
+std::optional<std::string> Resources::RealPathOutside(std::string_view name) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(AssetsDir() + "/" + FileOf(name), ec);
+    if (ec) return std::nullopt;
+    const fs::path root = fs::canonical(AssetsDir(), ec);
+    if (ec) return std::nullopt;
+    auto [inRoot, inReal] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    (void)inReal;
+    if (inRoot == root.end()) return std::nullopt;
+    return real.string();
+}
+
 bool Resources::Exists(std::string_view name) {
     if (!IsSafeName(name)) return false;
     std::error_code ec;
@@ -254,20 +281,26 @@ GameObject* Resources::Load(std::string_view name) {
 
 GameObject* Resources::LoadNested(const std::string& name, const LoadContext& ctx, const std::string& path) {
     if (!IsSafeName(name)) {
-        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", name));
+        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", Quote(name)));
         return nullptr;
     }
     auto it = S().templates.find(name);
     if (it != S().templates.end() && it->second.loading) {
-        ctx.Report(path, Format("template '{0}' contains itself", name));
+        ctx.Report(path, Format("template '{0}' contains itself", Quote(name)));
         return nullptr;
+    }
+    if (it == S().templates.end()) {
+        if (std::optional<std::string> real = RealPathOutside(name)) {
+            ctx.Report(path, Format("template '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
+            return nullptr;
+        }
     }
     GameObject* root = Load(name);
     if (!root) {
         if (!Exists(name))
-            ctx.Report(path, Format("unknown template '{0}'", name));
+            ctx.Report(path, Format("unknown template '{0}'", Quote(name)));
         else
-            ctx.Report(path, Format("template '{0}' could not be loaded", name));
+            ctx.Report(path, Format("template '{0}' could not be loaded", Quote(name)));
     }
     return root;
 }
@@ -278,7 +311,8 @@ GameObject* Resources::LoadScene(std::string_view name, Scene& scene) {
     bool missing = false;
     GameObject* root = BuildFromFile(name, holder, missing);
     if (!root) {
-        if (missing) Debug::Log(Format("Resources.LoadScene: there is no scene '{0}' in {1}", name, AssetsDir()));
+        if (missing)
+            Debug::Log(Format("Resources.LoadScene: there is no scene '{0}' in {1}", Quote(name), AssetsDir()));
         return nullptr;
     }
     scene.Adopt(root);
@@ -304,11 +338,11 @@ std::shared_ptr<DataAsset> BuildAsset(std::string_view name, const Json& j) {
     std::string typeName = typeJson.get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->category != TypeCategory::DataAsset) {
-        ctx.Report("$.type", Format("unknown data asset type '{0}'", typeName));
+        ctx.Report("$.type", Format("unknown data asset type '{0}'", Quote(typeName)));
         return nullptr;
     }
     if (!type->createAsset) {
-        ctx.Report("$.type", Format("data asset type '{0}' cannot be made (abstract)", typeName));
+        ctx.Report("$.type", Format("data asset type '{0}' cannot be made (abstract)", Quote(typeName)));
         return nullptr;
     }
     std::shared_ptr<DataAsset> asset = type->createAsset();
@@ -330,7 +364,7 @@ std::shared_ptr<DataAsset> Resources::LoadAsset(std::string_view name) {
     bool missing = false;
     if (!LoadJson(name, j, missing)) {
         if (missing) {
-            Debug::Log(Format("Resources.LoadAsset: there is no data asset '{0}'", name));
+            Debug::Log(Format("Resources.LoadAsset: there is no data asset '{0}'", Quote(name)));
             return nullptr;  // not cached: it may be added later
         }
         S().assets[std::string(name)] = nullptr;
@@ -344,19 +378,23 @@ std::shared_ptr<DataAsset> Resources::LoadAsset(std::string_view name) {
 std::shared_ptr<DataAsset> Resources::LoadAssetNested(const std::string& name, const LoadContext& ctx,
                                                       const std::string& path) {
     if (!IsSafeName(name)) {
-        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", name));
+        ctx.Report(path, Format("refused the name \"{0}\" (it would leave the assets folder)", Quote(name)));
         return nullptr;
     }
     if (auto it = S().assets.find(name); it != S().assets.end()) {
-        if (!it->second) ctx.Report(path, Format("data asset '{0}' could not be loaded", name));
+        if (!it->second) ctx.Report(path, Format("data asset '{0}' could not be loaded", Quote(name)));
         return it->second;
     }
     if (!Exists(name)) {
-        ctx.Report(path, Format("unknown data asset '{0}'", name));
+        ctx.Report(path, Format("unknown data asset '{0}'", Quote(name)));
+        return nullptr;
+    }
+    if (std::optional<std::string> real = RealPathOutside(name)) {
+        ctx.Report(path, Format("data asset '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
         return nullptr;
     }
     std::shared_ptr<DataAsset> asset = LoadAsset(name);
-    if (!asset) ctx.Report(path, Format("data asset '{0}' could not be loaded", name));
+    if (!asset) ctx.Report(path, Format("data asset '{0}' could not be loaded", Quote(name)));
     return asset;
 }
 

@@ -1,10 +1,12 @@
 #include "engine/data/TemplateBuilder.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/data/ObjectCopy.h"
 #include "engine/data/Resources.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -50,7 +52,7 @@ void RegisterId(const Json& v, Object* object, LoadContext& ctx, const std::stri
     }
     std::string id = v.get<std::string>();
     if (!id.empty() && id[0] == '#') id = id.substr(1);
-    if (!ctx.ids.emplace(id, object).second) ctx.Report(path, Format("id '{0}' is used twice in this file", id));
+    if (!ctx.ids.emplace(id, object).second) ctx.Report(path, Format("id '{0}' is used twice in this file", Quote(id)));
 }
 
 void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
@@ -66,7 +68,7 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
     std::string typeName = typeIt->get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->category != TypeCategory::Component) {
-        ctx.Report(JsonKey(path, "type"), Format("unknown component type '{0}'", typeName));
+        ctx.Report(JsonKey(path, "type"), Format("unknown component type '{0}'", Quote(typeName)));
         return;
     }
     if (type == &TransformType()) {
@@ -74,7 +76,7 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
         return;
     }
     if (!type->createComponent) {
-        ctx.Report(JsonKey(path, "type"), Format("component type '{0}' cannot be made (abstract)", typeName));
+        ctx.Report(JsonKey(path, "type"), Format("component type '{0}' cannot be made (abstract)", Quote(typeName)));
         return;
     }
     Component* c = go->AttachComponent(type->createComponent());
@@ -84,7 +86,8 @@ void BuildComponent(const Json& j, GameObject* go, LoadContext& ctx, const std::
 
 // Keys of an object entry that are not GameObject/Transform fields.
 bool IsStructureKey(const std::string& key) {
-    return key == "id" || key == "components" || key == "children" || key == "template" || key == "override";
+    return key == "id" || key == "components" || key == "children" || key == "template" || key == "override" ||
+           key == "under" || key == "palette";
 }
 
 void ApplyObjectKeys(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
@@ -97,7 +100,7 @@ void ApplyObjectKeys(const Json& j, GameObject* go, LoadContext& ctx, const std:
         else if (const FieldInfo* tf = TransformType().FindField(key))
             ReadField(*tf, static_cast<void*>(static_cast<Component*>(go->transform())), it.value(), ctx, p);
         else
-            ctx.Report(p, Format("unknown key '{0}' of an object", key));
+            ctx.Report(p, Format("unknown key '{0}' of an object", Quote(key)));
     }
 }
 
@@ -116,14 +119,14 @@ void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::
         if (slash != std::string::npos) {
             Transform* t = go->transform()->Find(key.substr(0, slash));
             if (!t) {
-                ctx.Report(p, Format("the template has no child '{0}'", key.substr(0, slash)));
+                ctx.Report(p, Format("the template has no child '{0}'", Quote(key.substr(0, slash))));
                 continue;
             }
             holder = t->gameObject();
         }
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type || type->category != TypeCategory::Component) {
-            ctx.Report(p, Format("unknown component type '{0}'", typeName));
+            ctx.Report(p, Format("unknown component type '{0}'", Quote(typeName)));
             continue;
         }
         if (!it.value().is_object()) {
@@ -132,11 +135,68 @@ void ApplyOverrides(const Json& j, GameObject* go, LoadContext& ctx, const std::
         }
         Component* c = type == &TransformType() ? holder->transform() : type->findOn(holder);
         if (!c) {
-            ctx.Report(p, Format("'{0}' has no {1}", holder->name, typeName));
+            ctx.Report(p, Format("'{0}' has no {1}", Quote(holder->name), typeName));
             continue;
         }
         ReadFields(*type, static_cast<void*>(c), it.value(), ctx, p, {});
     }
+}
+
+// "palette": [[from, to], ...] recolours the copied template: every mesh of
+// the copy whose colour is exactly a "from" takes its "to".
+void ApplyPalette(const Json& j, GameObject* go, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) {
+        ctx.Report(path, Format("expected a list of [from, to] colour pairs, got {0}", JsonDescribe(j)));
+        return;
+    }
+    std::vector<std::pair<Color, Color>> swaps;
+    for (size_t i = 0; i < j.size(); ++i) {
+        std::string p = JsonIndex(path, i);
+        if (!j[i].is_array() || j[i].size() != 2) {
+            ctx.Report(p, Format("expected a [from, to] pair of colours, got {0}", JsonDescribe(j[i])));
+            continue;
+        }
+        // a "from" that cannot be read stays NaN and matches nothing; a bad "to" keeps the colour
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        Color from{nan, nan, nan, nan};
+        ReadValue(*FieldTypeOf<Color>(), &from, j[i][0], ctx, JsonIndex(p, 0));
+        Color to = from;
+        ReadValue(*FieldTypeOf<Color>(), &to, j[i][1], ctx, JsonIndex(p, 1));
+        swaps.push_back({from, to});
+    }
+    for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
+        for (const auto& [from, to] : swaps)
+            if (r->material.color == from) {
+                r->material.color = to;
+                break;
+            }
+}
+
+// A child with "under": "Bone/Path" is built under that descendant of its
+// parent (a copied template's bone, for instance) instead of the parent itself.
+void BuildChild(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, const std::string& path) {
+    auto under = j.is_object() ? j.find("under") : j.end();
+    if (!j.is_object() || under == j.end()) {
+        BuildObject(j, scene, go->transform(), ctx, path);
+        return;
+    }
+    std::string p = JsonKey(path, "under");
+    if (!under->is_string() || under->get<std::string>().empty()) {
+        ctx.Report(p, Format("expected a child path, got {0}", JsonDescribe(*under)));
+        return;
+    }
+    const std::string& childPath = under->get_ref<const std::string&>();
+    Transform* holder = go->transform()->Find(childPath);
+    if (!holder) {
+        ctx.Report(p, Format("'{0}' has no child '{1}' to hold this object; it is left out", Quote(go->name),
+                                Quote(childPath)));
+        return;
+    }
+    // the object nests as deep as its holder does
+    const int levels = 1 + static_cast<int>(std::count(childPath.begin(), childPath.end(), '/'));
+    ctx.depth += levels;
+    BuildObject(j, scene, holder, ctx, path);
+    ctx.depth -= levels;
 }
 
 void BuildContents(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx, const std::string& path) {
@@ -153,7 +213,7 @@ void BuildContents(const Json& j, GameObject* go, Scene& scene, LoadContext& ctx
         if (!it->is_array()) {
             ctx.Report(p, Format("expected a list of objects, got {0}", JsonDescribe(*it)));
         } else {
-            for (size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], scene, go->transform(), ctx, JsonIndex(p, i));
+            for (size_t i = 0; i < it->size(); ++i) BuildChild((*it)[i], go, scene, ctx, JsonIndex(p, i));
         }
     }
 }
@@ -194,9 +254,12 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
         CopyMap map;
         go = CopyTree(source, scene, parent, map);
         RemapReferences(map);
+        if (auto pal = j.find("palette"); pal != j.end()) ApplyPalette(*pal, go, ctx, JsonKey(path, "palette"));
     } else {
         if (j.contains("override"))
             ctx.Report(JsonKey(path, "override"), "\"override\" needs a \"template\" to override");
+        if (j.contains("palette"))
+            ctx.Report(JsonKey(path, "palette"), "\"palette\" recolours a copied \"template\"; there is none here");
         go = scene.CreateGameObject("GameObject", parent);
     }
     ApplyObjectKeys(j, go, ctx, path);
@@ -209,6 +272,8 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
 
 GameObject* BuildTemplate(const Json& j, Scene& scene, LoadContext& ctx) {
     ctx.localIds = true;
+    if (j.is_object() && j.contains("under"))
+        ctx.Report(JsonKey("$", "under"), "\"under\" places a child inside its parent; a file's root has none");
     GameObject* root = BuildObject(j, scene, nullptr, ctx, "$");
     ctx.ResolvePending();
     return root;

@@ -90,3 +90,17 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = InputState{}; }
+
+Input::RawPointer Input::GetRawPointer() {
+    const InputState& s = S();
+    return {s.pointerPressed, s.pointerEdgesPending, s.pointerReported, s.position};
+}
+
+void Input::SetRawPointer(const RawPointer& pointer) {
+    InputState& s = S();
+    s.pointerPressed = pointer.pressed;
+    s.pointerEdgesPending =
+        pointer.edgesPending < 0 ? 0 : (pointer.edgesPending > kMaxPointerEdgesPending ? kMaxPointerEdgesPending : pointer.edgesPending);
+    s.pointerReported = pointer.reported;
+    s.position = pointer.position;
+}

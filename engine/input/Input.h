@@ -47,4 +47,24 @@ struct Input {
     static void BeginFrame();
     /// Clears everything (tests, scene restart).
     static void Reset();
+
+    /// The raw pointer between frames: what the platform wrote since the
+    /// last frame and what that frame left. A recording saves it before each
+    /// frame and a replay puts it back, so the frame sees the same edges.
+    struct RawPointer {
+        bool pressed = false;
+        /// Presses and releases not yet handed to a frame (0..8).
+        int edgesPending = 0;
+        /// Pressed as the frames were last told.
+        bool reported = false;
+        Vector2 position;
+        bool operator==(const RawPointer& o) const {
+            return pressed == o.pressed && edgesPending == o.edgesPending && reported == o.reported &&
+                   position.x == o.position.x && position.y == o.position.y;
+        }
+        bool operator!=(const RawPointer& o) const { return !(*this == o); }
+    };
+    static RawPointer GetRawPointer();
+    /// Replaces the raw pointer (edgesPending is kept within 0..8).
+    static void SetRawPointer(const RawPointer& pointer);
 };

@@ -24,6 +24,28 @@ struct Mathf {
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+    /// a + b held at the ends of the int range instead of overflowing
+    /// (money, scores, counters: a sum past the end stays at the end).
+    static int AddSaturated(int a, int b) {
+        int r;
+        if (__builtin_add_overflow(a, b, &r))
+            return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        return r;
+    }
+    /// a - b held at the ends of the int range.
+    static int SubtractSaturated(int a, int b) {
+        int r;
+        if (__builtin_sub_overflow(a, b, &r))
+            return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+        return r;
+    }
+    /// a * b held at the ends of the int range.
+    static int MultiplySaturated(int a, int b) {
+        int r;
+        if (__builtin_mul_overflow(a, b, &r))
+            return (a < 0) != (b < 0) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        return r;
+    }
     static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
     /// Interpolates with t clamped to 0..1.

@@ -1,44 +1,40 @@
 #include "engine/math/Random.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
 
 namespace {
 
-struct Pcg32 {
-    uint64_t state = 0x853c49e6748fea9bULL;
-    uint64_t inc = 0xda3e39cb94b95bdbULL;
+// The Game stream keeps the sequence the single generator always had, so a
+// seed plays the same gates as before the streams were split.
+constexpr uint64_t kGameStream = 0x14057b7ef767814fULL;
 
-    uint32_t Next() {
-        uint64_t old = state;
-        state = old * 6364136223846793005ULL + inc;
-        uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-        uint32_t rot = static_cast<uint32_t>(old >> 59u);
-        return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
-    }
-
-    void Seed(uint64_t seed) {
-        state = 0;
-        inc = (0x14057b7ef767814fULL << 1u) | 1u;
-        Next();
-        state += seed;
-        Next();
-    }
-};
-
-Pcg32& Generator() {
-    static Pcg32 g;
-    return g;
+std::array<RandomStream, static_cast<size_t>(RandomPurpose::Count)>& Streams() {
+    static std::array<RandomStream, static_cast<size_t>(RandomPurpose::Count)> streams;
+    return streams;
 }
 
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Generator().Seed(seed); }
+void RandomStream::Seed(uint64_t seed, uint64_t stream) {
+    _state = 0;
+    _inc = (stream << 1u) | 1u;
+    NextUInt();
+    _state += seed;
+    NextUInt();
+}
 
-uint32_t Random::NextUInt() { return Generator().Next(); }
+uint32_t RandomStream::NextUInt() {
+    uint64_t old = _state;
+    _state = old * 6364136223846793005ULL + _inc;
+    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+    uint32_t rot = static_cast<uint32_t>(old >> 59u);
+    return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
+}
 
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
     // Rejection keeps every value equally likely.
@@ -50,34 +46,45 @@ int Random::Range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + r % span);
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(NextUInt()) / 4294967295.0); }
+float RandomStream::value() { return static_cast<float>(static_cast<double>(NextUInt()) / 4294967295.0); }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float RandomStream::Range(float min, float max) { return min + (max - min) * value(); }
 
-Vector3 Random::insideUnitSphere() {
+Vector3 RandomStream::insideUnitSphere() {
     for (;;) {
         Vector3 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (v.sqrMagnitude() <= 1.0f) return v;
     }
 }
 
-Vector2 Random::insideUnitCircle() {
+Vector2 RandomStream::insideUnitCircle() {
     for (;;) {
         Vector2 v(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (v.sqrMagnitude() <= 1.0f) return v;
     }
 }
 
-Vector3 Random::onUnitSphere() {
+Vector3 RandomStream::onUnitSphere() {
     for (;;) {
         Vector3 v = insideUnitSphere();
         if (v.sqrMagnitude() > 1e-4f) return v.normalized();
     }
 }
 
-Quaternion Random::rotation() {
+Quaternion RandomStream::rotation() {
     // Shoemake's uniform rotation
     float u1 = value(), u2 = value() * 2.0f * Mathf::PI, u3 = value() * 2.0f * Mathf::PI;
     float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
     return Quaternion(a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)).normalized();
+}
+
+void Random::InitState(uint64_t seed) {
+    auto& streams = Streams();
+    for (size_t i = 0; i < streams.size(); ++i) streams[i].Seed(seed, kGameStream + i);
+}
+
+RandomStream& Random::Stream(RandomPurpose purpose) {
+    const auto i = static_cast<size_t>(purpose);
+    auto& streams = Streams();
+    return streams[i < streams.size() ? i : 0];
 }

@@ -17,9 +17,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 }  // namespace
 
-float MinMaxFloat::Pick() const { return min == max ? min : Random::Range(min, max); }
+float MinMaxFloat::Pick() const { return min == max ? min : Random::Effects().Range(min, max); }
 
-Color MinMaxColor::Pick() const { return min == max ? min : Color::Lerp(min, max, Random::value()); }
+Color MinMaxColor::Pick() const { return min == max ? min : Color::Lerp(min, max, Random::Effects().value()); }
 
 const std::vector<ParticleSystem*>& ParticleSystem::Active() { return RenderLists::Current().particles.items(); }
 
@@ -108,7 +108,7 @@ void ParticleSystem::EmitOne() {
     Vector3 dir, pos;
     switch (shape) {
         case ParticleShape::Cone: {
-            Vector2 disc = Random::insideUnitCircle();
+            Vector2 disc = Random::Effects().insideUnitCircle();
             float spread = std::tan(Mathf::Clamp(shapeAngle, 0.0f, 89.0f) * Mathf::Deg2Rad);
             pos = Vector3(disc.x * shapeRadius, 0.0f, disc.y * shapeRadius);
             dir = Vector3(disc.x * spread, 1.0f, disc.y * spread).normalized();
@@ -116,9 +116,9 @@ void ParticleSystem::EmitOne() {
         }
         case ParticleShape::Sphere:
         case ParticleShape::Hemisphere: {
-            dir = Random::onUnitSphere();
+            dir = Random::Effects().onUnitSphere();
             if (shape == ParticleShape::Hemisphere) dir.y = std::fabs(dir.y);
-            pos = dir * (shapeRadius * Random::value());
+            pos = dir * (shapeRadius * Random::Effects().value());
             break;
         }
     }

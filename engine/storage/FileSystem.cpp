@@ -7,12 +7,14 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 FileSystem::FaultHook& Hook() {
@@ -26,6 +28,40 @@ FileSystem::AfterReplaceHook& AfterReplace() {
 }
 
 std::atomic<bool> g_durable{true};
+
+FileSystem::ReadFaultHook& ReadHook() {
+    static auto* h = new FileSystem::ReadFaultHook();
+    return *h;
+}
+
+/// A folder or file closed to writes (refused) or whose writes do not last.
+struct WriteMark {
+    std::string root;
+    std::string reason;
+    bool lost = false;  // writes happen but are reported as failed
+};
+
+std::mutex& MarksMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<WriteMark>& Marks() {
+    static auto* v = new std::vector<WriteMark>;
+    return *v;
+}
+
+bool Under(const std::string& path, const std::string& root) {
+    if (path.compare(0, root.size(), root) != 0) return false;
+    return path.size() == root.size() || path[root.size()] == '/' || root.back() == '/';
+}
+
+/// The reason of the first mark of that kind over path, or nothing.
+std::optional<std::string> MarkOver(const std::string& path, bool lost) {
+    std::lock_guard<std::mutex> lock(MarksMutex());
+    for (const WriteMark& m : Marks())
+        if (m.lost == lost && Under(path, m.root)) return m.reason;
+    return std::nullopt;
+}
 
 bool Fault(FileSystem::ReplaceStep step, const std::string& temp) {
     auto& h = Hook();
@@ -45,6 +81,14 @@ thread_local std::string t_lastError;
 bool Failed() {
     t_lastError = std::strerror(errno);
     return false;
+}
+
+/// True (with the reason as the last error) when writes to path are refused.
+bool Refused(const std::string& path) {
+    std::optional<std::string> reason = MarkOver(path, false);
+    if (!reason) return false;
+    t_lastError = *reason;
+    return true;
 }
 
 /// The first time a path is replaced in this process, what killed runs
@@ -102,24 +146,55 @@ bool FileSystem::DirectoryExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool FileSystem::PathExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 bool FileSystem::CreateDirectories(const std::string& dir) {
-    if (dir.empty()) return false;
+    if (dir.empty()) {
+        t_lastError = "no folder name";
+        return false;
+    }
     if (DirectoryExists(dir)) return true;
+    if (Refused(dir)) return false;
     std::string parent = DirectoryOf(dir);
     if (!parent.empty() && parent != dir && !CreateDirectories(parent)) return false;
     if (::mkdir(dir.c_str(), 0755) == 0) return true;
-    return errno == EEXIST && DirectoryExists(dir);
+    if (errno == EEXIST) {
+        if (DirectoryExists(dir)) return true;
+        errno = ENOTDIR;  // something that is not a folder has its name
+    }
+    return Failed();
 }
 
 std::optional<std::string> FileSystem::ReadAllText(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
+    if (auto& hook = ReadHook()) {
+        if (int injected = hook(path)) {
+            errno = injected;
+            Failed();
+            return std::nullopt;
+        }
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
+    if (!f) {
+        Failed();
+        return std::nullopt;
+    }
+    struct stat st {};
+    const bool stated = ::fstat(::fileno(f), &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        Failed();
+        std::fclose(f);
+        return std::nullopt;
+    }
     std::string out;
     char buffer[8192];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
     bool ok = !std::ferror(f);
+    if (!ok) Failed();
     std::fclose(f);
     if (!ok) return std::nullopt;
     return out;
@@ -130,6 +205,7 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
         t_lastError = "not a file path";
         return false;
     }
+    if (Refused(path)) return false;
     CleanOnce(path);
     const std::string temp = TempPathFor(path);
 
@@ -168,10 +244,15 @@ bool FileSystem::ReplaceAllText(const std::string& path, const std::string& cont
     // of it).
     const bool synced = SyncDirectoryOf(path, temp);
     if (AfterReplace()) AfterReplace()(path);
+    if (std::optional<std::string> lost = MarkOver(path, true)) {
+        t_lastError = *lost;
+        return false;
+    }
     return synced;
 }
 
 bool FileSystem::AppendAllText(const std::string& path, const std::string& content) {
+    if (Refused(path)) return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return Failed();
     // One write call: a kill lands before or after it, never inside a line.
@@ -192,6 +273,7 @@ bool FileSystem::AppendAllText(const std::string& path, const std::string& conte
 }
 
 bool FileSystem::RepairLines(const std::string& path) {
+    if (Refused(path)) return false;
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? true : Failed();
     struct stat st {};
@@ -222,6 +304,7 @@ bool FileSystem::RepairLines(const std::string& path) {
 }
 
 int FileSystem::RemoveStaleTemporaries(const std::string& path) {
+    if (Refused(path)) return 0;
     const std::string dir = DirectoryOf(path);
     const std::string prefix = path.substr(dir.empty() ? 0 : dir.size() + (dir == "/" ? 0 : 1)) + kTempMark;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -247,10 +330,11 @@ int FileSystem::RemoveStaleTemporaries(const std::string& path) {
 const std::string& FileSystem::LastError() { return t_lastError; }
 
 bool FileSystem::Move(const std::string& from, const std::string& to) {
+    if (Refused(from) || Refused(to)) return false;
     return ::rename(from.c_str(), to.c_str()) == 0 || Failed();
 }
 
-bool FileSystem::Delete(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool FileSystem::Delete(const std::string& path) { return !Refused(path) && (::unlink(path.c_str()) == 0 || Failed()); }
 
 std::optional<std::string> FileSystem::MoveAside(const std::string& path, const std::string& suffix, int keep) {
     if (keep < 1) keep = 1;
@@ -272,6 +356,30 @@ std::string FileSystem::DirectoryOf(const std::string& path) {
 }
 
 void FileSystem::SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+void FileSystem::SetReadFaultHook(ReadFaultHook hook) { ReadHook() = std::move(hook); }
+
+void FileSystem::RefuseWrites(const std::string& root, const std::string& reason) {
+    if (root.empty()) return;
+    std::lock_guard<std::mutex> lock(MarksMutex());
+    Marks().push_back({root, reason.empty() ? std::string("writes are refused here") : reason, false});
+}
+
+std::optional<std::string> FileSystem::WriteRefusal(const std::string& path) { return MarkOver(path, false); }
+
+void FileSystem::SetWritesLost(const std::string& root, const std::string& reason) {
+    std::lock_guard<std::mutex> lock(MarksMutex());
+    auto& marks = Marks();
+    marks.erase(
+        std::remove_if(marks.begin(), marks.end(), [&](const WriteMark& m) { return m.lost && m.root == root; }),
+        marks.end());
+    if (!root.empty() && !reason.empty()) marks.push_back({root, reason, true});
+}
+
+void FileSystem::ClearWriteRefusals() {
+    std::lock_guard<std::mutex> lock(MarksMutex());
+    Marks().clear();
+}
 
 void FileSystem::SetDurable(bool durable) { g_durable = durable; }
 

@@ -7,10 +7,14 @@
 /// failure by its result; none throws.
 struct FileSystem {
     static bool FileExists(const std::string& path);
+    /// True when anything (file, folder, link) has that name.
+    static bool PathExists(const std::string& path);
     static bool DirectoryExists(const std::string& path);
-    /// Creates dir and every missing parent; true when dir exists afterwards.
+    /// Creates dir and every missing parent; true when dir exists afterwards
+    /// (else LastError says why: "Not a directory" for a file in the way).
     static bool CreateDirectories(const std::string& dir);
-    /// The whole content, or nothing when the file cannot be read.
+    /// The whole content, or nothing when the file cannot be read (LastError
+    /// says why: "Permission denied", "No such file or directory").
     static std::optional<std::string> ReadAllText(const std::string& path);
     /// Replaces the whole file so that, whatever happens at any instant, the
     /// file holds either its old or its new content: writes a temporary in
@@ -56,6 +60,35 @@ struct FileSystem {
     /// the browser's database then). Null (the default) calls nothing.
     using AfterReplaceHook = std::function<void(const std::string& path)>;
     static void SetAfterReplaceHook(AfterReplaceHook hook);
+
+    /// Called before each ReadAllText with the path; a nonzero errno value
+    /// makes the read fail with it (tests stand it in for a file the process
+    /// may not read, which root always can). Null (the default) injects
+    /// nothing.
+    using ReadFaultHook = std::function<int(const std::string& path)>;
+    static void SetReadFaultHook(ReadFaultHook hook);
+
+    // ---- Stores that cannot be trusted ----------------------------------
+    // A folder (or one file) can be closed to writes for the rest of the
+    // run, and a platform whose writes reach lasting storage later (the
+    // browser's database) can say that they did not. PersistentData offers
+    // both for the data folder; the progress store closes its own file when
+    // the file exists but cannot be read.
+
+    /// From now on every write at root or below it (ReplaceAllText,
+    /// AppendAllText, RepairLines, Move, Delete, CreateDirectories,
+    /// RemoveStaleTemporaries) touches nothing and fails, with reason as
+    /// LastError. Reads go on as before.
+    static void RefuseWrites(const std::string& root, const std::string& reason);
+    /// The reason writes to path are refused, or nothing when they are not.
+    static std::optional<std::string> WriteRefusal(const std::string& path);
+    /// While reason is not empty, writes at root or below still happen but
+    /// ReplaceAllText reports each as failed, with reason as LastError: the
+    /// platform said that what is written there does not last (a full
+    /// quota). An empty reason says writes last again.
+    static void SetWritesLost(const std::string& root, const std::string& reason);
+    /// Lifts every refusal and lost-writes mark (a new data folder).
+    static void ClearWriteRefusals();
 
     /// Whether ReplaceAllText syncs the file and its directory to the disk
     /// (default on). Off only where a power loss cannot matter and the

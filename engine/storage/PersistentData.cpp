@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace {
@@ -36,6 +37,13 @@ const std::string& PersistentData::path() {
 void PersistentData::SetPath(const std::string& dir) {
     Chosen() = dir.empty() ? std::string() : StripTrailingSeparators(dir);
     Resolved().clear();
+    FileSystem::ClearWriteRefusals();
     // Preferences belong to a directory: read them again from the new one.
     PlayerPrefs::Reload();
 }
+
+void PersistentData::Distrust(const std::string& reason) { FileSystem::RefuseWrites(path(), reason); }
+
+std::optional<std::string> PersistentData::DistrustReason() { return FileSystem::WriteRefusal(path()); }
+
+void PersistentData::SetWritesLost(const std::string& reason) { FileSystem::SetWritesLost(path(), reason); }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/data/JsonText.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PersistentData.h"
 
@@ -26,18 +26,20 @@ nlohmann::ordered_json& Values() {
         s.values = nlohmann::ordered_json::object();
         std::string path = PlayerPrefs::FilePath();
         if (auto text = FileSystem::ReadAllText(path)) {
-            auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+            std::string problem = "not a JSON object";
+            auto parsed = ParseJsonText(*text, &problem);
             if (parsed.is_object())
                 s.values = std::move(parsed);
             else
-                Debug::Log(Format("PlayerPrefs: {0} is not a JSON object; starting with empty preferences", path));
+                Debug::Log(Format("PlayerPrefs: {0} cannot be used ({1}); starting with empty preferences", path,
+                                  problem));
         }
     }
     return s.values;
 }
 
 void Flush() {
-    if (!PlayerPrefs::Save()) Debug::Log(Format("PlayerPrefs: could not write {0}", PlayerPrefs::FilePath()));
+    if (!PlayerPrefs::Save()) Debug::Log(Format("PlayerPrefs: could not write {0} ({1})", PlayerPrefs::FilePath(), FileSystem::LastError()));
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "game/characters/Character.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/BaseElementalEffect.h"
+#include "game/core/AudioManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
@@ -35,17 +36,11 @@ bool IsPlayer(const Character* c) { return c && dynamic_cast<const PlayerCharact
 
 // ---- Stats ----
 
-void CharacterData::Stats::Copy(const Stats& o) {
-    health = o.health;
-    damage = o.damage;
-    attackSpeed = o.attackSpeed;
-    moveSpeed = o.moveSpeed;
-    disabled = o.disabled;
-}
+void CharacterData::Stats::Copy(const Stats& o) { *this = o; }
 
 void CharacterData::Stats::UpdateToLevel(int newLevel) {
     health += 10.0f * static_cast<float>(newLevel);
-    damage = 2 * newLevel;
+    damage = Mathf::MultiplySaturated(2, newLevel);
 }
 
 void CharacterData::Stats::Modify(const StatModifier& m) {
@@ -62,15 +57,6 @@ void CharacterData::Stats::Modify(const StatModifier& m) {
         moveSpeed += PercentStep(moveSpeed, s.moveSpeed);
     }
     disabled = m.disabled;
-}
-
-bool CharacterData::Stats::operator==(const Stats& o) const {
-    return health == o.health && damage == o.damage && attackSpeed == o.attackSpeed && moveSpeed == o.moveSpeed &&
-           disabled == o.disabled;
-}
-
-bool CharacterData::StatModifier::operator==(const StatModifier& o) const {
-    return disabled == o.disabled && ModifierMode == o.ModifierMode && stats == o.stats;
 }
 
 // ---- CharacterData ----
@@ -147,12 +133,23 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     OnDamageTaken.Invoke();
     _health = newHealth;
     ShowHealth();
+    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
+    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
+    if (amount != 0) {
+        HealthChange change;
+        change.data = this;
+        change.amount = amount;
+        change.critical = attackData.critical;
+        change.element = attackData.StrongestType();
+        OnAnyHealthChange.Invoke(change);
+    }
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
     if (IsPlayer(source)) {
         if (CharacterData* sourceData = source->characterData()) sourceData->ChangeLevelExp(level);
-        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(level * kMoneyPerKillLevel);
+        if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(Mathf::MultiplySaturated(level, kMoneyPerKillLevel));
+        AudioManager::Emit("CoinBurst", transform()->position());
     }
     if (GameObject* bar = _characterBar.Get()) bar->SetActive(false);
     RemoveVFX();
@@ -189,14 +186,27 @@ void CharacterData::IncreaseHealth(int amount) {
 
 void CharacterData::RecoverHealth(int amount) {
     if (amount < 0) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + static_cast<float>(amount), 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
 }
 
 void CharacterData::RecoverHealthPercentage(float percentAmount) {
     if (percentAmount < 0.0f) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + stats.health * percentAmount, 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
+}
+
+void CharacterData::ReportHeal(float before) {
+    const int healed = Mathf::RoundToInt(_health - before);
+    if (healed <= 0) return;
+    HealthChange change;
+    change.data = this;
+    change.amount = healed;
+    OnAnyHealthChange.Invoke(change);
 }
 
 void CharacterData::ChangeHealth(int amount) {
@@ -219,7 +229,7 @@ void CharacterData::ChangeLevelExp(int targetLevel) {
 }
 
 void CharacterData::ChangeLevel(int amount) {
-    level += amount;
+    level = Mathf::AddSaturated(level, amount);
     experience = 0.0f;
     OnLevelSet.Invoke(level);
     const float oldMaximum = stats.health;
@@ -229,6 +239,7 @@ void CharacterData::ChangeLevel(int amount) {
     AddVFX(VFXType::Buff_LevelUp, kLevelUpEffectOffset, kLevelUpEffectDuration);
     if (Character* self = _character.Get()) self->PlayAnimation("level_up");
     HapticManager::HapticMedium();
+    AudioManager::Emit("LevelUp", transform()->position());
 }
 
 void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
@@ -242,6 +253,7 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     Character* self = _character.Get();
     const Vector3 feet = self ? self->transform()->position() : transform()->position();
     VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
+    AudioManager::Emit("LevelUp", feet);
     if (self) self->PlayAnimation("level_up");
 }
 
@@ -410,9 +422,13 @@ FW_REFLECT(CharacterData::StatModifier) {
 FW_REFLECT(CharacterData) {
     type.Field("Immunity", &CharacterData::Immunity)
         .Field("_characterBar", &CharacterData::_characterBar)
-        .Field("level", &CharacterData::level)
-        .Field("experience", &CharacterData::experience)
+        .Field("level", &CharacterData::level, FieldRange::AtLeast(1))
+        .Field("experience", &CharacterData::experience, FieldRange::AtLeast(0))
         .Field("_modifierStack", &CharacterData::_modifierStack)
         .Field("stats", &CharacterData::stats)
+        .Within("health", FieldRange::Above(0))
+        .Within("damage", FieldRange::AtLeast(0))
+        .Within("attackSpeed", FieldRange::AtLeast(0))
+        .Within("moveSpeed", FieldRange::AtLeast(0))
         .Method("IncreaseLevel", &CharacterData::IncreaseLevel);
 }

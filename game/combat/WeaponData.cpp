@@ -10,19 +10,11 @@
 #include "game/combat/AttackData.h"
 #include "game/combat/AttackEffect.h"
 #include "game/combat/CharacterData.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameSettings.h"
 #include "game/player/PlayerCharacter.h"
 
-void WeaponData::Stats::Copy(const Stats& o) {
-    damage = o.damage;
-    speed = o.speed;
-    attackRate = o.attackRate;
-    projectilesForwardPerShoot = o.projectilesForwardPerShoot;
-    projectilesSpreadPerShoot = o.projectilesSpreadPerShoot;
-    penetrationCharacter = o.penetrationCharacter;
-    ricochetCharacter = o.ricochetCharacter;
-    ricochetObstacle = o.ricochetObstacle;
-}
+void WeaponData::Stats::Copy(const Stats& o) { *this = o; }
 
 const WeaponData::WeaponAttackEffect* WeaponData::FindAttackEffect(const std::string& key) const {
     for (const auto& [k, e] : WeaponAttackEffects)
@@ -76,8 +68,15 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
 
     const GameSettings* settings = GameSettings::Instance();
     const GameSettings::PlayerParameters params = settings ? settings->playerParameters : GameSettings::PlayerParameters{};
+    // On purpose for every wielder, enemies too: the archer's critical-hit
+    // gates sharpen every weapon in the level (only the damage gate below is the archer's own).
     const int roll = Random::Range(0, 100);
-    if (params.criticalChance >= static_cast<float>(roll)) damage = params.criticalDamage / 100.0f * damage + damage;
+    if (params.criticalChance >= static_cast<float>(roll)) {
+        damage = params.criticalDamage / 100.0f * damage + damage;
+        if (targetCharacter && dynamic_cast<PlayerCharacter*>(sourceCharacter))
+            AudioManager::Emit("CriticalHit", targetCharacter->transform()->position());
+        attack.critical = true;
+    }
     int physical = static_cast<int>(std::ceil(damage)) + static_cast<int>(stats.damage);
     // The damage gates raise this counter for the archer's attacks only.
     if (dynamic_cast<PlayerCharacter*>(sourceCharacter)) physical += static_cast<int>(params.damage);
@@ -118,14 +117,15 @@ void WeaponData::Attack(Character* targetCharacter) {
 
 FW_REFLECT(WeaponData::Stats) {
     using S = WeaponData::Stats;
-    type.Field("damage", &S::damage)
-        .Field("speed", &S::speed)
-        .Field("attackRate", &S::attackRate)
-        .Field("projectilesForwardPerShoot", &S::projectilesForwardPerShoot)
-        .Field("projectilesSpreadPerShoot", &S::projectilesSpreadPerShoot)
-        .Field("penetrationCharacter", &S::penetrationCharacter)
-        .Field("ricochetCharacter", &S::ricochetCharacter)
-        .Field("ricochetObstacle", &S::ricochetObstacle);
+    using R = FieldRange;
+    type.Field("damage", &S::damage, R::AtLeast(0))
+        .Field("speed", &S::speed, R::Above(0))
+        .Field("attackRate", &S::attackRate, R::Above(0))
+        .Field("projectilesForwardPerShoot", &S::projectilesForwardPerShoot, R::AtLeast(0))
+        .Field("projectilesSpreadPerShoot", &S::projectilesSpreadPerShoot, R::AtLeast(0))
+        .Field("penetrationCharacter", &S::penetrationCharacter, R::AtLeast(0))
+        .Field("ricochetCharacter", &S::ricochetCharacter, R::AtLeast(0))
+        .Field("ricochetObstacle", &S::ricochetObstacle, R::AtLeast(0));
 }
 
 FW_REFLECT(WeaponData) { type.Field("stats", &WeaponData::stats); }

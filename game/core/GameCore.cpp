@@ -4,10 +4,12 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "game/characters/Character.h"
 #include "game/characters/EnabledEnemiesDataSO.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HapticManager.h"
@@ -68,6 +70,9 @@ Coroutine GameCore::LoadLevel() {
     std::string name = Format("Levels/Level_{0}", isLevelDebug ? DebugLevelNumber : n);
     const GameObject* levelTemplate = Resources::Load(name);
     if (!levelTemplate) {
+        // a broken install or a stored number no template serves: say so once
+        Debug::LogFormat("LoadLevel() - Level at {0} - Not found! Back to level 1 (the stored level was {1})", name,
+                         data->Level());
         data->SetLevel(1);
         name = "Levels/Level_1";
         levelTemplate = Resources::Load(name);
@@ -99,7 +104,7 @@ void GameCore::StartLevel() {
     ::GameData* data = ::GameData::Instance();
     if (::GameUI* ui = GameUI.Get()) ui->ShowGameScreen(true);
     if (data) {
-        data->userData.attempt += 1;
+        data->userData.attempt = Mathf::AddSaturated(data->userData.attempt, 1);
         data->SaveUserData();
         Quensa::FireRoundStartEvent(data->Level(), data->userData.attempt);
     }
@@ -119,7 +124,7 @@ void GameCore::LevelWin() {
     if (::GameInput* input = GameInput.Get()) input->EnableInputs = false;
     if (::GameUI* ui = GameUI.Get()) ui->ShowWinScreen(true);
     if (data) {
-        data->userData.level += 1;
+        data->userData.level = Mathf::AddSaturated(data->userData.level, 1);
         data->SaveUserData();
     }
 }
@@ -137,7 +142,10 @@ void GameCore::LevelLose() {
 void GameCore::LevelBoss() {
     HapticManager::HapticMedium();
     if (PlayerManager* pm = _playerManager.Get()) pm->EnableBossBattle(true);
+    if (::GameUI* ui = GameUI.Get()) ui->ShowBossBar(CurrentLevel.Get());
     StartCoroutine(StartBossBattle());
+    AudioManager::Emit("BossBattle", transform()->position());
+    AudioManager::SetMusic("MusicBoss");
 }
 
 Coroutine GameCore::StartBossBattle() {
@@ -172,6 +180,7 @@ Coroutine GameCore::TranistionToNextLevel() {
     if (LevelController* level = CurrentLevel.Get()) Object::Destroy(level->gameObject());
     _transition = {};
     InitLevel();
+    AudioManager::SetMusic("Music");
 }
 
 void GameCore::Pause(bool enable) {

@@ -46,6 +46,9 @@ private:
     /// Reads the progress file into the live record (first launch: writes
     /// the defaults once).
     void LoadUserData();
+    /// Takes the stored record over into the live one (the fields the game
+    /// keeps), with a save after each field.
+    void TakeOver(const UserData& stored);
 
     int _score = 0;
     bool _saveFailing = false;

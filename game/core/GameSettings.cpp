@@ -1,31 +1,15 @@
 #include "game/core/GameSettings.h"
 
-#include "engine/data/Reflect.h"
+#include "engine/data/RecordFields.h"
 
 #include "engine/scene/Singleton.h"
 
 void GameSettings::PlayerParameters::Copy(const PlayerParameters& o) {
-    damage = o.damage;
-    criticalDamage = o.criticalDamage;
-    criticalChance = o.criticalChance;
-    attackSpeed = o.attackSpeed;
-    projectileForwardLevel = o.projectileForwardLevel;
-    projectileSpreadLevel = o.projectileSpreadLevel;
-    projectilePenetrationLevel = o.projectilePenetrationLevel;
-    projectileRicochetCharacterLevel = o.projectileRicochetCharacterLevel;
-    projectileRicochetObstacleLevel = o.projectileRicochetObstacleLevel;
-    projectileBurstLevel = o.projectileBurstLevel;
-    projectileTracking = o.projectileTracking;
-    attackInMove = o.attackInMove;
-    projectileSpeed = o.projectileSpeed;
-    weaponRate = o.weaponRate;
+    // the weapon and arrow fields, as the field table lists them
+    CopyFields(*this, o, "damage", "weaponRate");
 }
 
-void GameSettings::CameraParameters::Copy(const CameraParameters& o) {
-    moveSpeed = o.moveSpeed;
-    bottomBound = o.bottomBound;
-    topBound = o.topBound;
-}
+void GameSettings::CameraParameters::Copy(const CameraParameters& o) { *this = o; }
 
 GameSettings* GameSettings::Instance() { return FindInstance(_Instance); }
 
@@ -38,26 +22,28 @@ void GameSettings::Start() {
 
 void GameSettings::ResetPlayerParameters() { playerParameters.Copy(basePlayerParameters); }
 
+// The ranges are what the readers can use: a value outside is reported and not taken.
 FW_REFLECT(GameSettings::PlayerParameters) {
     using P = GameSettings::PlayerParameters;
-    type.Field("moveSpeed", &P::moveSpeed)
-        .Field("controlSpeed", &P::controlSpeed)
-        .Field("circularSpeed", &P::circularSpeed)
-        .Field("boundValue", &P::boundValue)
-        .Field("damage", &P::damage)
-        .Field("criticalDamage", &P::criticalDamage)
-        .Field("criticalChance", &P::criticalChance)
-        .Field("attackSpeed", &P::attackSpeed)
-        .Field("projectileForwardLevel", &P::projectileForwardLevel)
-        .Field("projectileSpreadLevel", &P::projectileSpreadLevel)
-        .Field("projectilePenetrationLevel", &P::projectilePenetrationLevel)
-        .Field("projectileRicochetCharacterLevel", &P::projectileRicochetCharacterLevel)
-        .Field("projectileRicochetObstacleLevel", &P::projectileRicochetObstacleLevel)
-        .Field("projectileBurstLevel", &P::projectileBurstLevel)
+    using R = FieldRange;
+    type.Field("moveSpeed", &P::moveSpeed, R::AtLeast(0))
+        .Field("controlSpeed", &P::controlSpeed, R::Above(0))
+        .Field("circularSpeed", &P::circularSpeed, R::Above(0))
+        .Field("boundValue", &P::boundValue, R::Above(0))
+        .Field("damage", &P::damage, R::AtLeast(0))
+        .Field("criticalDamage", &P::criticalDamage, R::AtLeast(0))
+        .Field("criticalChance", &P::criticalChance, R::Between(0, 100))
+        .Field("attackSpeed", &P::attackSpeed, R::AtLeast(0))
+        .Field("projectileForwardLevel", &P::projectileForwardLevel, R::AtLeast(1))
+        .Field("projectileSpreadLevel", &P::projectileSpreadLevel, R::AtLeast(0))
+        .Field("projectilePenetrationLevel", &P::projectilePenetrationLevel, R::AtLeast(0))
+        .Field("projectileRicochetCharacterLevel", &P::projectileRicochetCharacterLevel, R::AtLeast(0))
+        .Field("projectileRicochetObstacleLevel", &P::projectileRicochetObstacleLevel, R::AtLeast(0))
+        .Field("projectileBurstLevel", &P::projectileBurstLevel, R::AtLeast(0))
         .Field("projectileTracking", &P::projectileTracking)
         .Field("attackInMove", &P::attackInMove)
-        .Field("projectileSpeed", &P::projectileSpeed)
-        .Field("weaponRate", &P::weaponRate);
+        .Field("projectileSpeed", &P::projectileSpeed, R::Above(0))
+        .Field("weaponRate", &P::weaponRate, R::Above(0));
 }
 
 FW_REFLECT(GameSettings::LevelParameters) {
@@ -67,7 +53,9 @@ FW_REFLECT(GameSettings::LevelParameters) {
 
 FW_REFLECT(GameSettings::CameraParameters) {
     using C = GameSettings::CameraParameters;
-    type.Field("moveSpeed", &C::moveSpeed).Field("bottomBound", &C::bottomBound).Field("topBound", &C::topBound);
+    type.Field("moveSpeed", &C::moveSpeed, FieldRange::Above(0))
+        .Field("bottomBound", &C::bottomBound, FieldRange::AtLeast(0))
+        .Field("topBound", &C::topBound, FieldRange::AtLeast(0));
 }
 
 // The snapshots are taken at start; only the live records are authored.

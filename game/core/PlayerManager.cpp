@@ -3,8 +3,11 @@
 #include "engine/data/Reflect.h"
 
 #include "engine/core/Debug.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
+#include "engine/scene/Transform.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelController.h"
@@ -85,12 +88,13 @@ void PlayerManager::ResetPlayerController() {
 }
 
 void PlayerManager::AddMoney(int amount) {
-    if (GameData* data = GameData::Instance()) data->SetMoney(data->Money() + amount);
+    if (GameData* data = GameData::Instance()) data->SetMoney(Mathf::AddSaturated(data->Money(), amount));
     if (GameUI* ui = GameUI::Instance()) ui->UpdateMoneyScreen();
+    if (amount > 0) AudioManager::Emit("MoneyCounted", transform()->position());
 }
 
 void PlayerManager::IncreasePlayerStartLevel(int amount) {
-    if (GameData* data = GameData::Instance()) data->SetPlayerStartLevel(data->PlayerStartLevel() + amount);
+    if (GameData* data = GameData::Instance()) data->SetPlayerStartLevel(Mathf::AddSaturated(data->PlayerStartLevel(), amount));
     ::PlayerController* pc = PlayerController.Get();
     if (PlayerCharacter* figure = pc ? pc->character.Get() : nullptr) figure->UpdateStartLevel(false);
 }

@@ -33,8 +33,9 @@ public:
         return SettingsUtils::Save(key, value);
     }
     template <class T>
-    static std::optional<T> GetUserData(const std::string& key, SettingsUtils::LoadStatus* status = nullptr) {
-        return SettingsUtils::Load<T>(key, status);
+    static std::optional<T> GetUserData(const std::string& key, SettingsUtils::LoadStatus* status = nullptr,
+                                        std::string* problem = nullptr) {
+        return SettingsUtils::Load<T>(key, status, problem);
     }
     static void SavePrefData(const std::string& key, int value);
     static std::string GetPrefStringData(const std::string& key);

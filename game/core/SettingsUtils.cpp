@@ -16,7 +16,9 @@ bool SettingsUtils::SaveText(const std::string& dataKey, const std::string& text
 
 SettingsUtils::LoadStatus SettingsUtils::LoadText(const std::string& dataKey, std::string& text) {
     const std::string path = FilePath(dataKey);
-    if (!FileSystem::FileExists(path)) return LoadStatus::Missing;
+    // Anything of that name that cannot be read (a file without read rights,
+    // a folder) counts as unreadable, never as missing.
+    if (!FileSystem::PathExists(path)) return LoadStatus::Missing;
     auto content = FileSystem::ReadAllText(path);
     if (!content) return LoadStatus::Unreadable;
     text = std::move(*content);

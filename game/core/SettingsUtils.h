@@ -28,15 +28,17 @@ struct SettingsUtils {
     static bool Save(const std::string& dataKey, const T& data) {
         return SaveText(dataKey, data.ToJsonText());
     }
-    /// A new record parsed from the file, or nothing (status says why).
+    /// A new record parsed from the file, or nothing (status says why; for
+    /// a corrupt file, problem says what is wrong with its text).
     template <class T>
-    static std::optional<T> Load(const std::string& dataKey, LoadStatus* status = nullptr) {
+    static std::optional<T> Load(const std::string& dataKey, LoadStatus* status = nullptr,
+                                 std::string* problem = nullptr) {
         std::string text;
         LoadStatus s = LoadText(dataKey, text);
         std::optional<T> out;
         if (s == LoadStatus::Ok) {
             T record;
-            if (record.FromJsonText(text, FilePath(dataKey)))
+            if (record.FromJsonText(text, FilePath(dataKey), problem))
                 out = std::move(record);
             else
                 s = LoadStatus::Corrupt;

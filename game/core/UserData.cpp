@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/data/JsonText.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -30,7 +30,7 @@ void VisitKeys(Record& d, Visit&& visit) {
 
 void Unreadable(const std::string& source, const char* key, const Json& value, const std::string& fallback) {
     Debug::Log(Format("{0}: key \"{1}\" has the unreadable value {2}; keeping the default {3}", source, key,
-                      value.dump(-1, ' ', false, Json::error_handler_t::replace), fallback));
+                      Quote(value.dump(-1, ' ', false, Json::error_handler_t::replace)), fallback));
 }
 
 void ReadInt(const Json& j, const char* key, int& field, const std::string& source) {
@@ -68,14 +68,23 @@ std::string UserData::ToJsonText() const {
     return j.dump();
 }
 
-bool UserData::FromJsonText(const std::string& text, const std::string& source) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_object()) return false;
+bool UserData::FromJsonText(const std::string& text, const std::string& source, std::string* problem) {
+    std::string why = "not a JSON object";
+    Json j = ParseJsonText(text, &why);
+    if (!j.is_object()) {
+        if (problem) *problem = why;
+        return false;
+    }
     VisitKeys(*this, [&](const char* key, auto& field) {
         if constexpr (std::is_same_v<std::decay_t<decltype(field)>, bool>)
             ReadBool(j, key, field, source);
         else
             ReadInt(j, key, field, source);
     });
+    // Money is never below 0: no sum of the game makes it so.
+    if (money < 0) {
+        Debug::Log(Format("{0}: key \"money\" holds {1}, below 0; reading it as 0", source, money));
+        money = 0;
+    }
     return true;
 }

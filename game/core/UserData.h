@@ -25,8 +25,8 @@ public:
     /// One line of compact JSON, twelve keys.
     std::string ToJsonText() const;
     /// Fills the record from text. False when the text is not a JSON object
-    /// at all. Keys that are missing keep their defaults; a key of the wrong
+    /// at all (problem, when given, says why in a few words). Keys that are missing keep their defaults; a key of the wrong
     /// JSON type, or a number outside the 32-bit range, keeps its default too
     /// and gets one log line naming it (source names the file in the line).
-    bool FromJsonText(const std::string& text, const std::string& source);
+    bool FromJsonText(const std::string& text, const std::string& source, std::string* problem = nullptr);
 };

@@ -11,6 +11,7 @@
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/WeaponManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HapticManager.h"
 #include "game/level/PowerUpGateController.h"
@@ -43,11 +44,14 @@ void PowerUpGate::Use(Character* character) {
     Debug::Log(std::string("Use = ") + (PowerUpTypeName(_powerUpType) ? PowerUpTypeName(_powerUpType) : "?"));
     Apply(character);
     const PowerUpText card = PowerUpTypeText(_powerUpType);
-    if (GameUI* ui = GameUI::Instance()) ui->ShowPowerUpNotification(card.title, card.text);
-    character->SpawnUsedItem(_powerUpSpritesData ? _powerUpSpritesData->GetPowerUpSprite(_powerUpType) : nullptr);
+    const std::shared_ptr<Texture2D> icon =
+        _powerUpSpritesData ? _powerUpSpritesData->GetPowerUpSprite(_powerUpType) : nullptr;
+    if (GameUI* ui = GameUI::Instance()) ui->ShowPowerUpNotification(card.title, card.text, icon);
+    character->SpawnUsedItem(icon);
     if (CharacterData* data = character->characterData())
         data->AddVFX(VFXType::Buff_PowerUp, Vector3::up() * kBurstHeight, kBurstDuration);
     HapticManager::HapticMedium();
+    AudioManager::Emit("GatePassed", PowerUpTypeName(_powerUpType), character->transform()->position());
 }
 
 void PowerUpGate::Apply(Character* character) const {

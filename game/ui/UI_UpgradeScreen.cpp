@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameData.h"
@@ -21,7 +22,7 @@ void UI_UpgradeScreen::OnLevelUpgrade() {
     UpdateUpgradeButtons();
     GameData* data = GameData::Instance();
     if (!data || data->Money() < startLevelUpgradePrice) return;
-    data->SetMoney(data->Money() - startLevelUpgradePrice);
+    data->SetMoney(Mathf::SubtractSaturated(data->Money(), startLevelUpgradePrice));
     if (GameUI* ui = GameUI::Instance()) ui->UpdateMoneyScreen();
     if (PlayerManager* pm = PlayerManager::Instance()) pm->IncreasePlayerStartLevel(1);
     UpdateUpgradeButtons();

@@ -70,20 +70,43 @@ GameObject* VFXManager::Renew(VFXInstance& vfx) {
     return copy;
 }
 
+GameObject* VFXManager::Usable(VFXInstance& vfx) {
+    GameObject* go = vfx.Effect.Get();
+    if (!go) return Renew(vfx);
+    if (!go->IsDestroyRequested()) return go;
+    // Marked to go at the end of this frame. Inherited from the figure it is
+    // attached to: taking it back to the root lifts the mark. Destroyed on its
+    // own: it goes, and its place in the ring gets a new copy.
+    go->transform()->SetParent(nullptr);
+    if (!go->IsDestroyRequested()) return go;
+    return Renew(vfx);
+}
+
 VFXManager::InstancePtr VFXManager::GetVFX(VFXType type) {
     VFXManager* m = Instance();
     const int index = static_cast<int>(type);
-    if (!m || index < 0 || index >= static_cast<int>(m->m_Instances.size())) return nullptr;
+    if (!m) return nullptr;
+    if (index < 0 || index >= static_cast<int>(m->m_Instances.size())) {
+        m->ReportMissingEntry(index);
+        return nullptr;
+    }
     auto& queue = m->m_Instances[static_cast<size_t>(index)];
     if (queue.empty()) m->CreateNewInstances(index);
     InstancePtr vfx = queue.front();
     // The front goes to the back, in the queue's own memory.
     std::rotate(queue.begin(), queue.begin() + 1, queue.end());
-    GameObject* go = vfx->Effect.Get();
-    if (!go) go = m->Renew(*vfx);
+    GameObject* go = m->Usable(*vfx);
     if (!go) return nullptr;  // never an instance without its effect
     go->SetActive(true);
     return vfx;
+}
+
+void VFXManager::ReportMissingEntry(int index) {
+    // Once per kind: a table that lacks a row would otherwise log at every play.
+    const uint64_t bit = index >= 0 && index < 64 ? uint64_t(1) << index : 0;
+    if (bit && (_reportedMissing & bit)) return;
+    _reportedMissing |= bit;
+    Debug::Log(Format("VFXManager: the effect table has no entry for kind {0}; it is not played", index));
 }
 
 VFXManager::InstancePtr VFXManager::PlayVFX(VFXType type, Vector3 position) {

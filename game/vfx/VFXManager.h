@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,12 @@ private:
     /// Gives vfx a new copy when its object was destroyed; logs once per
     /// replaced copy. Null when the entry cannot make one.
     GameObject* Renew(VFXInstance& vfx);
+    /// The copy's object, made fit to hand out: one leaving at the end of the
+    /// frame is taken back or replaced. Null when the kind cannot be served.
+    GameObject* Usable(VFXInstance& vfx);
+    /// Logs, once per kind, a play of a kind the effect table lacks.
+    void ReportMissingEntry(int index);
+    uint64_t _reportedMissing = 0;  // bit per kind already reported
     /// The entry's pool size, at least 1.
     int PoolSizeOf(int index) const;
 };

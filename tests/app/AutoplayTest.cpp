@@ -113,15 +113,15 @@ TEST(AutoplayTest, BotPlaysTheFirstLevelFromTapToStartToTheNextLevel) {
 
 // `fletchway --headless --autoplay --seed 1`: the bot wins the two chest
 // levels and the boss level one after the other, each at its first attempt,
-// and the game goes round to level 1.
+// and goes on to level 4.
 TEST(AutoplayTest, BotWinsTheThreeLevelsInARow) {
     TempDir dir;
-    const std::vector<std::string> lines = Autoplay(dir, 9000);
+    const std::vector<std::string> lines = Autoplay(dir, 10000);
     std::vector<std::string> rounds = Starting(lines, "round_");
     ASSERT_GE(rounds.size(), 7u);
     rounds.resize(7);
     EXPECT_EQ(rounds, (std::vector<std::string>{"round_start 1 1", "round_end 1 1", "round_start 2 2", "round_end 2 2",
-                                                "round_start 3 3", "round_end 3 3", "round_start 1 4"}));
+                                                "round_start 3 3", "round_end 3 3", "round_start 4 4"}));
     EXPECT_TRUE(Starting(lines, "round_fail").empty());
     // the boss fought back with its abilities while the bot circled it
     auto circling = std::find(lines.begin(), lines.end(), "Autoplay: circling the boss");

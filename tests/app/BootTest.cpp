@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "engine/data/Resources.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -114,6 +117,29 @@ TEST_F(BootTest, AssetCheckReportsAFolderWithoutTheMainScene) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.substr(0, out.find('\n')),
               "scenes/Main.json: $: the main scene is missing: the game cannot start from this folder");
+}
+
+// A copy of the game's assets with one level deleted, one cut short and one
+// without its controller: each number is reported, the rest are not.
+TEST_F(BootTest, AssetCheckReportsEachMissingOrBrokenLevel) {
+    TempDir dir;
+    const std::filesystem::path copy = std::filesystem::path(dir.path()) / "assets";
+    std::filesystem::copy(Dir("assets"), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "Levels/Level_7.json");
+    std::ofstream(copy / "Levels/Level_12.json") << "{\"name\": \"Level_12\", \"compo";
+    std::ofstream(copy / "Levels/Level_15.json") << R"({"name": "Level_15", "children": []})";
+    Resources::SetAssetsDir(copy.string());
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunAssetCheck(), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const char* expected[] = {
+        "Levels/Level_7.json: $: level 7 has no template (the game would send a player of level 7 back to level 1)",
+        "Levels/Level_12.json: $: level 12 cannot be loaded (the game would send a player of level 12 back to level 1)",
+        "Levels/Level_15.json: $.components: level 15 has no LevelController on its root",
+    };
+    for (const char* line : expected) EXPECT_NE(out.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << out;
+    for (int n : {1, 6, 8, 11, 13, 21})
+        EXPECT_EQ(out.find("level " + std::to_string(n) + " "), std::string::npos) << n;
 }
 
 }  // namespace

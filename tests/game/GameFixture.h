@@ -32,6 +32,7 @@ protected:
     void TearDown() override {
         SceneFixture::TearDown();
         FileSystem::SetFaultHook(nullptr);
+        FileSystem::SetReadFaultHook(nullptr);
         Analytics::UseSink(nullptr);
         Analytics::ResetState();
         Haptics::SetBackend(nullptr);

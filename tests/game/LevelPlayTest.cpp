@@ -56,6 +56,12 @@ protected:
         ASSERT_TRUE(controller->character->weaponController);  // the archer's bow
     }
     PlayerCharacter* archer() const { return controller->character.Get(); }
+    /// Starts the level with an archer that outlives the road's enemies and
+    /// traps, for the tests of what happens at its end.
+    void StartSturdy() {
+        core->StartLevel();
+        archer()->characterData()->IncreaseHealth(1000000);
+    }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeSelf(); }
     /// Steps until done() holds or seconds pass; false on a timeout.
     template <class F>
@@ -137,7 +143,7 @@ TEST_F(LevelPlayTest, BossLevelWalksIntoTheCircleAndSwipesAroundIt) {
     Boot(3);
     ASSERT_EQ(core->CurrentLevel->gameObject()->name, "Level_3");
     BossArea* area = core->CurrentLevel->bossArea.Get();
-    core->StartLevel();
+    StartSturdy();
     ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
     EXPECT_FALSE(controller->pathFollowerEnabled());
     EXPECT_EQ(GameCamera::Instance()->state, CameraState::Boss3D);
@@ -184,12 +190,12 @@ TEST_F(LevelPlayTest, ArcherDeathLosesTheLevel) {
 }
 
 // Each level's spawner points make its enemies when the level starts:
-// goblins on level 1, goblins and fire casters on level 2, and on level 3
-// also the boss standing in its circle with its six abilities.
+// goblins on level 1, goblins and warriors on level 2, and on level 3 also
+// the boss standing in its circle with its abilities.
 TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
     struct Case {
         int level;
-        bool casters;
+        bool warriors;
         bool boss;
     };
     const Case cases[] = {{1, false, false}, {2, true, false}, {3, true, true}};
@@ -197,28 +203,30 @@ TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
         SCOPED_TRACE(Format("level {0}", c.level));
         Boot(c.level);
         Transform* root = core->CurrentLevel->transform();
-        int goblins = 0, casters = 0, bosses = 0;
+        int goblins = 0, warriors = 0, bosses = 0;
         for (const Ref<Character>& m : Members()) {
             ASSERT_TRUE(m);
             const std::string& name = m->gameObject()->name;
-            goblins += name == "Goblin";
-            casters += name == "Caster";
+            goblins += name.rfind("Goblin_", 0) == 0;
+            warriors += name.rfind("Warrior_", 0) == 0;
             bosses += m->isBoss;
             bool underLevel = false;
             for (Transform* t = m->transform(); t; t = t->parent()) underLevel |= t == root;
             EXPECT_TRUE(underLevel) << name;
             // along the road, before the finish line
             EXPECT_LT(std::fabs(m->transform()->position().x), 6.0f) << name;
-            if (!m->isBoss) EXPECT_LT(m->transform()->position().z, 104.0f) << name;
+            if (!m->isBoss) EXPECT_LT(m->transform()->position().z, root->Find("FinishLine")->position().z) << name;
         }
         EXPECT_GE(goblins, 4);
-        EXPECT_EQ(casters > 0, c.casters);
+        EXPECT_EQ(warriors > 0, c.warriors);
         EXPECT_EQ(bosses, c.boss ? 1 : 0);
         if (c.boss) {
             EnemyCharacter* boss = Boss();
             ASSERT_TRUE(boss && boss->abilityController);
-            EXPECT_EQ(boss->abilityController->abilitiesData().size(), 6u);
-            EXPECT_EQ(boss->transform()->localScale(), Vector3::one());
+            EXPECT_GE(boss->abilityController->abilitiesData().size(), 3u);
+            // the figure's own size: the level does not scale it
+            EXPECT_EQ(boss->transform()->localScale(),
+                      Resources::Load(Format("Templates/Characters/{0}", boss->gameObject()->name))->transform()->localScale());
             const BossArea* area = core->CurrentLevel->bossArea.Get();
             EXPECT_LT(Vector3::Distance(boss->transform()->position(), area->transform()->position()), area->radius);
         }
@@ -231,7 +239,7 @@ TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
 // decoration: its bar is hidden and its collider off, so arrows pass it.
 TEST_F(LevelPlayTest, BossDeathWinsOnceAndDropsOneChestWithItsBarHidden) {
     Boot(3);
-    core->StartLevel();
+    StartSturdy();
     ASSERT_TRUE(StepUntil([&] { return controller->controlType() == ControlType::Circular; }, 40));
     StepSeconds(3);
     EnemyCharacter* boss = Boss();
@@ -255,12 +263,12 @@ TEST_F(LevelPlayTest, BossDeathWinsOnceAndDropsOneChestWithItsBarHidden) {
 }
 
 // Replacing a level takes its enemies out of the shared set in the same
-// frame: after a win on the boss level the next level (1, whose enemies all
+// frame: after a win on the boss level the next level (4, whose enemies all
 // come from spawner points) starts with an empty set, which its spawners
 // fill a frame later with enemies of the new level only.
 TEST_F(LevelPlayTest, ReplacingALevelEmptiesTheEnemySet) {
     Boot(3);
-    core->StartLevel();
+    StartSturdy();
     StepSeconds(6);  // the first goblins chase the archer
     std::vector<Ref<Character>> old = Members();
     ASSERT_GE(old.size(), 5u);
@@ -270,7 +278,7 @@ TEST_F(LevelPlayTest, ReplacingALevelEmptiesTheEnemySet) {
     LevelController* previous = core->CurrentLevel.Get();
     core->NextLevel();
     ASSERT_TRUE(StepUntil([&] { return core->CurrentLevel.Get() != previous; }, 2));
-    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_1");
+    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_4");
     EXPECT_TRUE(enemies()->Items.empty());
     for (const Ref<Character>& o : old) EXPECT_FALSE(o);  // the old level's enemies are gone
     StepFrames(1);

@@ -31,6 +31,24 @@ public:
 
 class EventTest : public SceneFixture {};
 
+// Outside values in log lines: a short prefix, one line, no half characters.
+TEST(FormatText, QuoteShowsAShortPrefixOfOutsideValuesOnOneLine) {
+    struct Case {
+        std::string value;
+        size_t max;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Templates/Goblin", 60, "Templates/Goblin"},
+        {std::string(20u << 20, 'x'), 8, "xxxxxxxx... (20971520 bytes)"},
+        {"two\nlines\tand\x01", 60, "two\\nlines\\tand\\x01"},
+        {"ab\xc3\xa9" "cd", 3, "ab... (6 bytes)"},  // the two bytes of an e with acute stay whole
+        {"ab\xc3\xa9" "cd", 4, "ab\xc3\xa9... (6 bytes)"},
+        {"", 60, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Quote(c.value, c.max), c.shown) << c.shown;
+}
+
 TEST_F(EventTest, ListenersRunInOrderAndDeadOwnersAreSkipped) {
     Event<int> evt;
     std::vector<int> order;

@@ -1,10 +1,15 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/data/AssetChecker.h"
 #include "engine/data/Instantiate.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/TemplateBuilder.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestTypes.h"
@@ -47,6 +52,12 @@ const BadCase kBadCases[] = {
     {"UnknownLayer", false, true, "UnknownLayer.json: $.layer: unknown layer 'Enemies'"},
     {"Loop", false, true, "Loop.json: $.children[0].template: template 'Loop' contains itself"},
     {"WrongRefTarget", false, true, "WrongRefTarget.json: $.components[0].buddy: '#plain' has no TestUnit"},
+    {"UnderNowhere", false, true,
+     "UnderNowhere.json: $.children[1].under: 'Root' has no child 'Hand/Finger' to hold this object; it is left out"},
+    {"UnderAtTheRoot", false, true,
+     "UnderAtTheRoot.json: $.under: \"under\" places a child inside its parent; a file's root has none"},
+    {"PaletteWithoutCopy", false, true,
+     "PaletteWithoutCopy.json: $.palette: \"palette\" recolours a copied \"template\"; there is none here"},
     {"UnknownAssetType", true, false, "UnknownAssetType.json: $.type: unknown data asset type 'TestNoSuchAsset'"},
 };
 
@@ -108,7 +119,7 @@ TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
 
 TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 17);
+    EXPECT_EQ(r.files, 20);
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
@@ -120,7 +131,7 @@ TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
 TEST_F(BadDataTest, CheckerIsCleanOnGoodAssets) {
     Resources::SetAssetsDir(AssetsRoot("good"));
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 9);
+    EXPECT_EQ(r.files, 11);
     for (const DataProblem& p : r.problems) ADD_FAILURE() << ToText(p);
 }
 
@@ -160,8 +171,9 @@ protected:
 };
 
 TEST_F(DeepNestingTest, ObjectsStopAtTheDepthLimitWithOneLine) {
-    // 50,000 levels overflowed the stack of the loader and of the checker
-    Write("Templates/Deep.json", NestedTemplate(50000));
+    // 300 objects nest 600 JSON levels deep: a text that may be read, with
+    // more objects than may nest
+    Write("Templates/Deep.json", NestedTemplate(300));
     // 200 levels copied at level 100 would reach level 299
     Write("Templates/Tall.json", NestedTemplate(200));
     Write("Templates/OnTop.json", NestedTemplate(100, R"({"template": "Templates/Tall"})"));
@@ -186,6 +198,116 @@ TEST_F(DeepNestingTest, ObjectsStopAtTheDepthLimitWithOneLine) {
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     EXPECT_EQ(lines, (std::vector<std::string>{deepLine, onTopLine}));
+}
+
+// A text nested deeper than any reader may recurse (100,000 levels in 200 KB
+// overflowed the stack of the parser's printers and of every reader) is
+// refused whole, with one line, wherever it is read: template, data asset,
+// main scene, checker. Inside a string the same brackets are only text.
+TEST_F(DeepNestingTest, JsonNestedTooDeepIsRefusedWithOneLine) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("Templates/DeepList.json", R"({"name": "A", "layer": )" + deep + "}");
+    Write("Data/DeepAsset.json", R"({"type": "TestEffect", "damage": {"a": )" + deep + "}}");
+    Write("Templates/AtTheLimit.json", R"({"name": "B", "tag": )" + std::string(kMaxJsonDepth - 1, '[') +
+                                           std::string(kMaxJsonDepth - 1, ']') + "}");
+    Write("Templates/InAString.json", R"({"name": ")" + std::string(100000, '[') + R"("})");
+    Resources::SetAssetsDir(dir.path());
+    auto line = [](const char* file, size_t at) {
+        return Format("{0}: $: nested deeper than {1} levels at byte {2}", file, kMaxJsonDepth, at);
+    };
+    // the bracket that opens level 1025: the file's own braces count too
+    const std::string listLine = line("Templates/DeepList.json", 23 + kMaxJsonDepth - 1);
+    const std::string assetLine = line("Data/DeepAsset.json", 39 + kMaxJsonDepth - 2);
+
+    EXPECT_EQ(Resources::Load("Templates/DeepList"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("Data/DeepAsset"), nullptr);
+    Scene scene(Scene::Kind::Live);
+    EXPECT_EQ(Resources::LoadScene("Templates/DeepList", scene), nullptr);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{listLine, assetLine, listLine}));
+    log->lines.clear();
+    EXPECT_NE(Resources::Load("Templates/AtTheLimit"), nullptr);  // its one problem: "tag" is no key of an object
+    EXPECT_EQ(log->lines.size(), 1u);
+    ASSERT_NE(Resources::Load("Templates/InAString"), nullptr);
+    EXPECT_EQ(Resources::Load("Templates/InAString")->name.size(), 100000u);
+
+    AssetCheckResult r = CheckAssets();
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), listLine), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), assetLine), lines.end());
+}
+
+using HugeValueTest = DeepNestingTest;
+
+// Names, keys and values of a file reach the log as short prefixes: a file
+// of megabyte-long names cannot flood it.
+TEST_F(HugeValueTest, LinesQuoteShortPrefixesOfWhatTheFileHolds) {
+    const std::string huge(1u << 20, 'q');
+    Write("Templates/Huge.json", R"({"name": "H", ")" + huge + R"(": 1, "children": [{"template": "Nope/)" + huge +
+                                     R"("}, {"template": "../)" + huge + R"("}]})");
+    Resources::SetAssetsDir(dir.path());
+    ASSERT_NE(Resources::Load("Templates/Huge"), nullptr);
+    ASSERT_EQ(log->lines.size(), 3u);
+    for (const std::string& line : log->lines) {
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_NE(line.find("... (10485"), std::string::npos) << line.substr(0, 400);
+    }
+}
+
+using LinkTest = DeepNestingTest;
+
+// A link inside the assets folder that leads out of it is refused like a name
+// that leaves it, with one line, wherever it is named; the checker says so.
+// A link that stays inside works.
+TEST_F(LinkTest, LinksLeadingOutOfTheAssetsFolderAreRefused) {
+    TempDir outside;
+    std::ofstream(outside / "Secret.json") << R"({"name": "Secret"})";
+    std::ofstream(outside / "Effect.json") << R"({"type": "TestEffect", "damage": 5})";
+    Write("Templates/Inside.json", R"({"name": "Inside"})");
+    Write("Templates/Holder.json", R"({"name": "Holder", "children": [{"template": "Templates/LinkOut"}]})");
+    ASSERT_EQ(::symlink((dir / "Templates/Inside.json").c_str(), (dir / "Templates/LinkIn.json").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "Secret.json").c_str(), (dir / "Templates/LinkOut.json").c_str()), 0);
+    ASSERT_TRUE(FileSystem::CreateDirectories(dir / "Data"));
+    // a relative link that climbs out
+    const std::string climb = "../../.." + outside.path() + "/Effect.json";
+    ASSERT_EQ(::symlink(climb.c_str(), (dir / "Data/EffectOut.json").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "Linked").c_str()), 0);
+    Resources::SetAssetsDir(dir.path());
+    const std::string secret = std::filesystem::canonical(outside / "Secret.json").string();
+    const std::string effect = std::filesystem::canonical(outside / "Effect.json").string();
+    const std::string linkOut = "a link that leads outside the assets folder (to " + secret + ")";
+
+    EXPECT_EQ(Resources::Load("Templates/LinkOut"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("Data/EffectOut"), nullptr);
+    EXPECT_EQ(Resources::Load("Linked/Secret"), nullptr);
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{
+                  "Templates/LinkOut.json: $: refused: the file is " + linkOut,
+                  "Data/EffectOut.json: $: refused: the file is a link that leads outside the assets folder (to " +
+                      effect + ")",
+                  "Linked/Secret.json: $: refused: the file is " + linkOut}));
+    log->lines.clear();
+    EXPECT_EQ(Resources::Load("Templates/LinkOut"), nullptr);  // said once
+    ASSERT_NE(Resources::Load("Templates/LinkIn"), nullptr);
+    EXPECT_EQ(Resources::Load("Templates/LinkIn")->name, "Inside");
+    Resources::UnloadAll();
+    GameObject* holder = Resources::Load("Templates/Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"Templates/Holder.json: $.children[0].template: template "
+                                                    "'Templates/LinkOut' is refused: its file is " +
+                                                    linkOut}));
+
+    AssetCheckResult r = CheckAssets();
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Templates/LinkOut.json: $: the file is " + linkOut + "; the game refuses it"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Data/EffectOut.json: $: the file is a link that leads outside the assets folder (to " +
+                            effect + "); the game refuses it"),
+              lines.end());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("cannot be used as an asset name"), std::string::npos);
 }
 
 TEST_F(DeepNestingTest, TemplatesNestedInEachOtherStopBeforeTheStackRunsOut) {

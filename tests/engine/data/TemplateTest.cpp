@@ -2,6 +2,7 @@
 
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestTypes.h"
@@ -142,6 +143,36 @@ TEST_F(TemplateTest, NestedTemplatesWithOverridesAndIdsAcrossInstances) {
     EXPECT_TRUE(log->lines.empty()) << log->lines.front();
 }
 
+// A copy dresses the template it copies: "under" hangs new objects on the
+// copy's inner parts, "palette" swaps the copied meshes' colours, and the
+// template itself stays as it was.
+TEST_F(TemplateTest, ACopyHangsObjectsOnInnerPartsAndSwapsItsColours) {
+    GameObject* dressed = Resources::Load("Templates/Dressed");
+    ASSERT_NE(dressed, nullptr);
+    auto color = [](GameObject* root, const char* path) {
+        Transform* t = root->transform()->Find(path);
+        MeshRenderer* r = t ? t->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+        return r ? r->material.color : Color::clear();
+    };
+    Transform* crown = Child(dressed, "Body/Head/Crown");
+    ASSERT_NE(crown, nullptr);
+    EXPECT_NE(Child(dressed, "Body/Head/Crown/Jewel"), nullptr);
+    EXPECT_EQ(Child(dressed, "Cape")->parent(), dressed->transform());
+    const Color purple(128.0f / 255.0f, 64.0f / 255.0f, 192.0f / 255.0f, 1.0f);
+    EXPECT_EQ(color(dressed, "Body"), purple);
+    EXPECT_EQ(color(dressed, "Body/Hand"), purple);
+    EXPECT_EQ(color(dressed, "Body/Head"), Color(0.9f, 0.8f, 0.1f));  // not in the palette
+    EXPECT_EQ(color(dressed, "Body/Head/Crown"), Color(0.2f, 0.6f, 0.2f));  // the copy's own new parts keep theirs
+    GameObject* painted = Resources::Load("Templates/Painted");
+    EXPECT_EQ(color(painted, "Body"), Color(0.2f, 0.6f, 0.2f));
+    EXPECT_EQ(Child(painted, "Body/Head/Crown"), nullptr);
+    // an instance carries the dressing along
+    GameObject* copy = Instantiate(dressed);
+    EXPECT_EQ(color(copy, "Body"), purple);
+    EXPECT_NE(Child(copy, "Body/Head/Crown/Jewel"), nullptr);
+    EXPECT_TRUE(log->lines.empty()) << log->lines.front();
+}
+
 TEST_F(TemplateTest, InstantiatingANestedLevelRemapsEveryInternalReference) {
     GameObject* level = Resources::Load("Levels/Level_1");
     GameObject* copy = Instantiate(level, nullptr, Vector3(0, 0, 0), Quaternion::identity());
@@ -204,6 +235,50 @@ TEST_F(TemplateTest, CopyingALiveObjectKeepsOutsideReferencesAndInactiveState) {
     copy->SetActive(true);
     EXPECT_EQ(cu->awakeCount, 1);
     EXPECT_EQ(cu->awakeLevel, 6);
+}
+
+TEST_F(TemplateTest, ReferencesInsideAnArrayOfRecordsPointAtTheCopysOwnParts) {
+    GameObject* outside = Create("Outside");
+    GameObject* original = Create("Original");
+    GameObject* a = Create("A", original->transform());
+    GameObject* b = Create("B", a->transform());
+    auto* unit = b->AddComponent<TestUnit>();
+    auto* route = original->AddComponent<TestRoute>();
+    route->stops = {{a->transform(), unit, 1.0f}, {b->transform(), nullptr, 2.0f}, {outside->transform(), unit, 3.0f}};
+
+    GameObject* copy = Instantiate(original);
+    auto* cr = copy->GetComponent<TestRoute>();
+    ASSERT_EQ(cr->stops.size(), 3u);
+    Transform* ca = Child(copy, "A");
+    Transform* cb = Child(copy, "A/B");
+    auto* cunit = cb->gameObject()->GetComponent<TestUnit>();
+    EXPECT_EQ(cr->stops[0].at.Get(), ca);
+    EXPECT_EQ(cr->stops[0].unit.Get(), cunit);
+    EXPECT_EQ(cr->stops[1].at.Get(), cb);
+    EXPECT_EQ(cr->stops[1].unit.Get(), nullptr);
+    EXPECT_EQ(cr->stops[2].at.Get(), outside->transform());  // outside the copy: kept
+    EXPECT_EQ(cr->stops[2].unit.Get(), cunit);
+    EXPECT_FLOAT_EQ(cr->stops[2].wait, 3.0f);
+    EXPECT_EQ(route->stops[0].at.Get(), a->transform());  // the original keeps its own
+}
+
+TEST_F(TemplateTest, AComponentMarkedForDestroyThisFrameIsNotCopied) {
+    GameObject* original = Create("Original");
+    auto* unit = original->AddComponent<TestUnit>();
+    auto* route = original->AddComponent<TestRoute>();
+    route->stops = {{original->transform(), unit, 1.0f}};
+    Object::Destroy(unit);
+
+    GameObject* copy = Instantiate(original);
+    EXPECT_EQ(copy->GetComponent<TestUnit>(), nullptr);
+    auto* cr = copy->GetComponent<TestRoute>();
+    ASSERT_NE(cr, nullptr);
+    ASSERT_EQ(cr->stops.size(), 1u);
+    EXPECT_EQ(cr->stops[0].at.Get(), copy->transform());
+    StepFrames(1);
+    EXPECT_EQ(original->GetComponent<TestUnit>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<TestUnit>(), nullptr);
+    EXPECT_EQ(cr->stops[0].unit.Get(), nullptr);  // it named the original's, which is gone
 }
 
 TEST_F(TemplateTest, DisabledBehaviourStaysDisabledInTheCopy) {

@@ -51,6 +51,12 @@ FW_REFLECT(TestUnit) {
         .Field("_secret", &TestUnit::_secret);
 }
 
+FW_REFLECT(TestRoute::Stop) {
+    type.Field("at", &TestRoute::Stop::at).Field("unit", &TestRoute::Stop::unit).Field("wait", &TestRoute::Stop::wait);
+}
+
+FW_REFLECT(TestRoute) { type.Field("stops", &TestRoute::stops); }
+
 FW_REFLECT(TestReceiver) {
     type.Method("Ping", &TestReceiver::Ping)
         .Method("Add", &TestReceiver::Add)

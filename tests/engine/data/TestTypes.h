@@ -90,6 +90,17 @@ private:
     int _secret = 7;
 };
 
+/// A list of records that hold references (waypoints with what waits there).
+class TestRoute : public Behaviour {
+public:
+    struct Stop {
+        Ref<Transform> at;
+        Ref<TestUnit> unit;
+        float wait = 0.0f;
+    };
+    std::vector<Stop> stops;
+};
+
 /// Records the calls that bindings make.
 class TestReceiver : public Behaviour {
 public:

@@ -102,6 +102,26 @@ TEST(Mathf, ScalarHelpers) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20.0f);
 }
 
+// Sums of money, scores and counters stop at the ends of the int range, on
+// the side the true result lies (no wrap to the other end).
+TEST(Mathf, SaturatedSumsStopAtTheEndsOfTheRange) {
+    constexpr int kMax = 2147483647, kMin = -kMax - 1;
+    struct Case {
+        int a, b, sum, difference, product;
+    };
+    const Case cases[] = {
+        {kMax, 1, kMax, kMax - 1, kMax},   {kMax, kMax, kMax, 0, kMax},      {kMin, -1, kMin, kMin + 1, kMax},
+        {kMin, 1, kMin + 1, kMin, kMin},   {-2, kMax, kMax - 2, kMin, kMin}, {5, -7, -2, 12, -35},
+        {kMin, kMin, kMin, 0, kMax},       {0, kMin, kMin, kMax, 0},         {-1, kMin, kMin, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        EXPECT_EQ(Mathf::AddSaturated(c.a, c.b), c.sum);
+        EXPECT_EQ(Mathf::SubtractSaturated(c.a, c.b), c.difference);
+        EXPECT_EQ(Mathf::MultiplySaturated(c.a, c.b), c.product);
+    }
+}
+
 TEST(Vector3Ops, ApproximateEqualityAndNormalizedZeroBelowThreshold) {
     EXPECT_TRUE(Vector3(1, 0, 0) == Vector3(1 + 5e-6f, 0, 0));
     EXPECT_FALSE(Vector3(1, 0, 0) == Vector3(1 + 1e-4f, 0, 0));

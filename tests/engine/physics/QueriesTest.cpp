@@ -1,4 +1,5 @@
 #include "tests/engine/physics/PhysicsFixture.h"
+#include <cmath>
 
 namespace {
 
@@ -118,6 +119,62 @@ TEST_F(PhysicsQueries, QueriesWithoutAWorldFindNothing) {
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 10).empty());
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(PhysicsWorld::Of(scene.get(), false), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class PhysicsTouching : public PhysicsFixture {};
+
+TEST_F(PhysicsTouching, ASphereExactlyTouchingABoxFaceOverlapsItAndAHairFurtherDoesNot) {
+    // A 2-wide box at the origin: each face one unit out. Radius 1.5 centred
+    // 2.5 out along a face's normal touches that face at one point.
+    Box("Box", {0, 0, 0}, {2, 2, 2});
+    const float touching = 2.5f, apart = std::nextafter(2.5f, 3.0f);
+    const Vector3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (Vector3 n : normals) {
+        EXPECT_EQ(Physics::OverlapSphere(n * touching, 1.5f).size(), 1u) << n.x << n.y << n.z;
+        EXPECT_TRUE(Physics::OverlapSphere(n * apart, 1.5f).empty()) << n.x << n.y << n.z;
+    }
+}
+
+/// Writes down which of its colliders each contact of its object names.
+class ColliderRecorder : public Behaviour {
+public:
+    std::vector<const Collider*> mine, others;
+    void OnCollisionEnter(Collision& c) override {
+        for (int i = 0; i < c.contactCount(); ++i) {
+            mine.push_back(c.GetContact(i).thisCollider);
+            others.push_back(c.GetContact(i).otherCollider);
+        }
+    }
+};
+
+TEST_F(PhysicsTouching, AContactOnTheSecondColliderOfATwoColliderBodyNamesThatCollider) {
+    // A body with two boxes 6 apart falls onto a pad under the second only.
+    for (bool onChildren : {false, true}) {
+        SCOPED_TRACE(onChildren ? "colliders on children" : "colliders on the body object");
+        GameObject* pad = Box("Pad", {3, -0.5f, 0}, {2, 1, 2})->gameObject();
+        auto* padLog = pad->AddComponent<ColliderRecorder>();
+        GameObject* body = At("Body", {0, 1, 0});
+        auto* bodyLog = body->AddComponent<ColliderRecorder>();
+        BoxCollider* parts[2];
+        for (int i = 0; i < 2; ++i) {
+            GameObject* holder = onChildren ? At(i ? "Second" : "First", {i ? 3.0f : -3.0f, 1, 0}, body->transform())
+                                            : body;
+            parts[i] = holder->AddComponent<BoxCollider>();
+            if (!onChildren) parts[i]->center = {i ? 3.0f : -3.0f, 0, 0};
+        }
+        body->AddComponent<Rigidbody>()->constraints = kFreezeRotation;
+        StepSeconds(1.0f);
+        ASSERT_FALSE(padLog->others.empty());
+        for (const Collider* c : padLog->others) EXPECT_EQ(c, parts[1]);
+        ASSERT_FALSE(bodyLog->mine.empty());
+        for (const Collider* c : bodyLog->mine) EXPECT_EQ(c, parts[1]);
+        Object::DestroyImmediate(body);
+        Object::DestroyImmediate(pad);
+    }
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ TEST_F(TransformTest, FindAndSiblingOrder) {
     b->SetAsFirstSibling();
     EXPECT_EQ(root->GetChild(0), b);
     EXPECT_EQ(a->GetSiblingIndex(), 1);
+    // An empty path names no child, not the transform itself; nor do empty steps.
+    for (const char* path : {"", "/", "/b", "b//deep"}) EXPECT_EQ(root->Find(path), nullptr) << path;
+}
+
+TEST_F(TransformTest, GetChildOutsideTheChildrenGivesNone) {
+    Transform* root = Create("root")->transform();
+    Transform* a = Create("a", root)->transform();
+    Transform* b = Create("b", root)->transform();
+    auto check = [&](std::vector<Transform*> kids) {
+        ASSERT_EQ(root->childCount(), int(kids.size()));
+        for (int i = 0; i < int(kids.size()); ++i) EXPECT_EQ(root->GetChild(i), kids[size_t(i)]);
+        for (int i : {-1, -2, int(kids.size()), int(kids.size()) + 1}) EXPECT_EQ(root->GetChild(i), nullptr) << i;
+    };
+    check({a, b});
+    a->SetParent(nullptr);  // a child leaves: the last index moves down with it
+    check({b});
+    Object::DestroyImmediate(b->gameObject());
+    check({});
 }
 
 TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivatesInHierarchy) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct FileSystemTest : ::testing::Test {
     void TearDown() override {
         FileSystem::SetFaultHook(nullptr);
         FileSystem::SetAfterReplaceHook(nullptr);
+        FileSystem::ClearWriteRefusals();
     }
     TempDir dir;
 };
@@ -208,4 +211,77 @@ TEST_F(FileSystemTest, FailuresSayWhy) {
     EXPECT_FALSE(FileSystem::ReplaceAllText(dir / "a.json", "x"));
     EXPECT_EQ(FileSystem::LastError(), "Input/output error");
     EXPECT_TRUE(Entries(dir.path()).empty());
+}
+
+TEST_F(FileSystemTest, CreatingAFolderWhereAFileStandsSaysWhy) {
+    WriteRaw(dir / "blocker", "x");
+    EXPECT_FALSE(FileSystem::CreateDirectories(dir / "blocker"));
+    EXPECT_EQ(FileSystem::LastError(), "Not a directory");
+    EXPECT_FALSE(FileSystem::CreateDirectories(dir / "blocker/data"));
+    EXPECT_EQ(FileSystem::LastError(), "Not a directory");
+}
+
+// A folder closed to writes: every kind of write there fails with the reason
+// given and changes nothing; reads go on, and a neighbour whose name merely
+// starts the same is not closed.
+TEST_F(FileSystemTest, RefusedFolderIsNeverWrittenButStillRead) {
+    const std::string closed = dir / "data", file = closed + "/USER_DATA.json";
+    ASSERT_TRUE(FileSystem::CreateDirectories(closed));
+    WriteRaw(file, "old");
+    WriteRaw(closed + "/events.jsonl", "a\nb");
+    FileSystem::RefuseWrites(closed, "the store cannot be trusted");
+    const std::vector<std::pair<const char*, std::function<bool()>>> writes = {
+        {"replace", [&] { return FileSystem::ReplaceAllText(file, "new"); }},
+        {"append", [&] { return FileSystem::AppendAllText(closed + "/events.jsonl", "c\n"); }},
+        {"repair", [&] { return FileSystem::RepairLines(closed + "/events.jsonl"); }},
+        {"move", [&] { return FileSystem::Move(file, file + ".bad"); }},
+        {"move in", [&] { return FileSystem::Move(dir / "outside", file); }},
+        {"delete", [&] { return FileSystem::Delete(file); }},
+        {"folder", [&] { return FileSystem::CreateDirectories(closed + "/sub"); }},
+    };
+    WriteRaw(dir / "outside", "outside");
+    for (const auto& [name, write] : writes) {
+        EXPECT_FALSE(write()) << name;
+        EXPECT_EQ(FileSystem::LastError(), "the store cannot be trusted") << name;
+    }
+    EXPECT_EQ(FileSystem::ReadAllText(file).value_or("?"), "old");
+    EXPECT_EQ(FileSystem::ReadAllText(closed + "/events.jsonl").value_or("?"), "a\nb");
+    EXPECT_EQ(Entries(closed).size(), 2u);
+    EXPECT_TRUE(FileSystem::FileExists(dir / "outside"));
+    EXPECT_TRUE(FileSystem::ReplaceAllText(dir / "data2", "a neighbour"));
+
+    FileSystem::ClearWriteRefusals();
+    EXPECT_TRUE(FileSystem::ReplaceAllText(file, "new"));
+}
+
+// Broken files set aside take the first free kept name; once all are taken
+// the last kept name is replaced, and no name past it is ever written.
+TEST_F(FileSystemTest, SettingAsideNeverGoesPastTheLastKeptName) {
+    const std::string file = dir / "USER_DATA.json";
+    struct Case {
+        int keep;
+        std::vector<std::string> names;  // the kept names, in order
+    };
+    const Case cases[] = {
+        {1, {"USER_DATA.json.bad"}},
+        {0, {"USER_DATA.json.bad"}},  // keeps one all the same
+        {3, {"USER_DATA.json.bad", "USER_DATA.json.bad.1", "USER_DATA.json.bad.2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        for (const std::string& e : Entries(dir.path())) ::unlink((dir / e).c_str());
+        for (size_t round = 0; round < c.names.size() + 3; ++round) {
+            WriteRaw(file, "broken " + std::to_string(round));
+            std::optional<std::string> aside = FileSystem::MoveAside(file, ".bad", c.keep);
+            ASSERT_TRUE(aside.has_value()) << round;
+            EXPECT_EQ(*aside, dir / c.names[std::min(round, c.names.size() - 1)]) << round;
+        }
+        std::vector<std::string> left = Entries(dir.path());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.names);
+        for (size_t i = 0; i + 1 < c.names.size(); ++i)
+            EXPECT_EQ(FileSystem::ReadAllText(dir / c.names[i]).value_or("?"), "broken " + std::to_string(i));
+        EXPECT_EQ(FileSystem::ReadAllText(dir / c.names.back()).value_or("?"),
+                  "broken " + std::to_string(c.names.size() + 2));
+    }
 }

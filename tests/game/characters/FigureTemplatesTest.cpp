@@ -1,5 +1,8 @@
 // The authored figures: rigs, animator controllers and ragdolls of
 // assets/Templates/Characters, played in a live scene.
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,7 +10,18 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Reflect.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/abilities/Ability.h"
+#include "game/abilities/AbilityController.h"
+#include "game/abilities/AbilityData.h"
+#include "game/characters/EnemyCharacter.h"
+#include "game/characters/EnemyCharacterSelector.h"
+#include "game/combat/CharacterData.h"
+#include "game/combat/Weapon.h"
+#include "game/combat/WeaponController.h"
+#include "game/combat/WeaponData.h"
 #include "game/vfx/VFXData.h"
 #include "game/vfx/VFXManager.h"
 #include "tests/game/characters/CharacterFixture.h"
@@ -99,6 +113,98 @@ TEST_F(FigureTemplates, FiguresCarryTheStatesTheGamePlays) {
     EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
+// Every enemy kind a level can name is a figure of its own under
+// Templates/Characters/<kind>: it loads, says which kind it is, carries the
+// states its attack and abilities play, and its family's tiers grow in
+// threat; the three bosses fight with different sets of abilities.
+TEST_F(FigureTemplates, EveryEnemyKindIsAFigureOfItsOwn) {
+    const EnumInfo& kinds = EnumOf<EnemyType>();
+    ASSERT_EQ(kinds.values.size(), 11u);
+    /// What a figure is made of, for the comparisons across kinds.
+    struct Figure {
+        std::string family;
+        float health = 0.0f, height = 0.0f;
+        int level = 0;
+        std::set<std::string> abilities;
+    };
+    std::map<std::string, Figure> figures;
+    for (const auto& [name, value] : kinds.values) {
+        SCOPED_TRACE(name);
+        Character* figure = Spawn(name.c_str(), Vector3(0, 0, 20.0f * static_cast<float>(value)));
+        ASSERT_NE(figure, nullptr);
+        auto* enemy = dynamic_cast<EnemyCharacter*>(figure);
+        ASSERT_NE(enemy, nullptr);
+        StepFrames(1);
+        auto* selector = figure->GetComponent<EnemyCharacterSelector>();
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(static_cast<int64_t>(selector->section), value);
+        EXPECT_EQ(selector->character.Get(), enemy);
+        const bool boss = name.rfind("Boss_", 0) == 0;
+        EXPECT_EQ(enemy->isBoss, boss);
+        EXPECT_GT(enemy->fovRadius, 0.0f);
+
+        ASSERT_NE(figure->weaponController.Get(), nullptr);
+        const Weapon* weapon = figure->weaponController->weapon.Get();
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(weapon->weaponData.Get(), nullptr);
+        std::vector<std::string> states = {"idle", "run", "hit", "level_up", "death"};
+        switch (weapon->weaponType) {
+            case Weapon::WeaponType::Melee:
+                states.insert(states.end(), {"enemy_attack_1", "enemy_attack_2", "enemy_attack_3"});
+                break;
+            case Weapon::WeaponType::Ranged: states.push_back("attack_once"); break;
+            case Weapon::WeaponType::Magic:
+                states.insert(states.end(), {"enemy_attack_magic_1", "enemy_attack_magic_2", "enemy_attack_magic_3"});
+                break;
+            case Weapon::WeaponType::None: ADD_FAILURE() << "a weapon that does nothing"; break;
+        }
+        Figure& f = figures[name];
+        f.family = name.substr(0, name.find('_'));
+        f.health = figure->characterData()->stats.health;
+        f.level = figure->characterData()->level;
+        EXPECT_GT(weapon->weaponData->stats.attackRate, 0.0f);
+        const auto* body = dynamic_cast<const CapsuleCollider*>(figure->collider());
+        ASSERT_NE(body, nullptr);
+        f.height = body->height * figure->transform()->lossyScale().y;
+
+        AbilityController* abilities = figure->abilityController.Get();
+        EXPECT_EQ(abilities != nullptr, boss);
+        if (abilities) {
+            for (const AbilityData* a : abilities->passiveTimedAbilities()) {
+                const TypeInfo* type = TypeRegistry::Of(*a->ability.Get());
+                ASSERT_NE(type, nullptr);
+                f.abilities.insert(type->name);
+            }
+            EXPECT_GE(f.abilities.size(), 3u);
+            if (f.abilities.count("JumpAbility")) states.push_back("boss_jump");
+            if (f.abilities.count("MeteorAbility") || f.abilities.count("SpawnCreepsAbility"))
+                states.insert(states.end(), {"enemy_attack_magic_1", "enemy_attack_magic_2", "enemy_attack_magic_3"});
+        }
+        for (const std::string& s : states) EXPECT_TRUE(figure->animator()->HasState(s)) << s;
+    }
+    // tiers of a family: each one is tougher than the one before, and no lower in level
+    for (const char* family : {"Goblin", "Warrior", "Boss"})
+        for (int tier = 2; tier <= (std::string(family) == "Boss" ? 3 : 4); ++tier) {
+            const std::string lower = std::string(family) + "_" + std::to_string(tier - 1);
+            const std::string upper = std::string(family) + "_" + std::to_string(tier);
+            EXPECT_GT(figures[upper].health, figures[lower].health) << upper;
+            EXPECT_GE(figures[upper].level, figures[lower].level) << upper;
+        }
+    // warriors stand taller than goblins, bosses at least twice a goblin's height
+    float tallestGoblin = 0.0f, shortestWarrior = 1e9f;
+    for (const auto& [name, f] : figures) {
+        if (f.family == "Goblin") tallestGoblin = std::max(tallestGoblin, f.height);
+        if (f.family == "Warrior") shortestWarrior = std::min(shortestWarrior, f.height);
+    }
+    EXPECT_GT(shortestWarrior, figures["Goblin_1"].height * 1.2f);
+    for (const char* boss : {"Boss_1", "Boss_2", "Boss_3"})
+        EXPECT_GE(figures[boss].height, 2.0f * figures["Goblin_1"].height) << boss;
+    EXPECT_NE(figures["Boss_1"].abilities, figures["Boss_2"].abilities);
+    EXPECT_NE(figures["Boss_1"].abilities, figures["Boss_3"].abilities);
+    EXPECT_NE(figures["Boss_2"].abilities, figures["Boss_3"].abilities);
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
+}
+
 TEST_F(FigureTemplates, RunAnimationLeavesFootstepDustAndIdleDoesNot) {
     GameObject* pool = Create("VFXManager");
     pool->SetActive(false);
@@ -175,7 +281,8 @@ TEST_F(FigureTemplates, KilledEnemiesFallOnTheGroundAwayFromTheBlowAndAreRemoved
         /// The rig's size against the goblin's.
         float size;
     };
-    const Case cases[] = {{"Goblin", 1.0f}, {"Caster", 1.0f}, {"Boss", 1.6f}};
+    const Case cases[] = {{"Goblin", 1.0f},    {"Caster", 1.0f},   {"Boss", 1.6f},
+                          {"Goblin_4", 1.1f}, {"Warrior_3", 1.5f}, {"Boss_3", 2.9f}};
     Ground();
     Manager();
     for (const Case& c : cases) {

@@ -106,7 +106,9 @@ TEST_F(TemplateBattleTest, EnemyTemplatesHurtTheArcherWithTheirOwnWeapons) {
         /// A projectile of the figure's flies at the archer.
         bool shoots;
     };
-    const Case cases[] = {{"Goblin", 6.0f, false}, {"Caster", 12.0f, true}, {"Boss", 7.0f, false}};
+    const Case cases[] = {{"Goblin", 6.0f, false},    {"Caster", 12.0f, true},    {"Boss", 7.0f, false},
+                          {"Goblin_3", 12.0f, true},  {"Warrior_3", 6.0f, false}, {"Warrior_4", 12.0f, true},
+                          {"Boss_2", 8.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figure);
         PlayerCharacter* archer = TheArcher(false);
@@ -159,7 +161,8 @@ TEST_F(TemplateBattleTest, AKnockBackPushesSmallEnemiesVisiblyAndTheBossHardlyAt
         float least, most;
     };
     // the knock's impulse of 20 over the main body's mass, for the 0.1 s until it settles
-    const Case cases[] = {{"Goblin", 0.4f, 0.6f}, {"Caster", 0.4f, 0.6f}, {"Boss", 0.0f, 0.1f}};
+    const Case cases[] = {{"Goblin", 0.4f, 0.6f},    {"Caster", 0.4f, 0.6f}, {"Boss", 0.0f, 0.1f},
+                          {"Warrior_3", 0.0f, 0.15f}, {"Boss_3", 0.0f, 0.1f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.figure);
         auto* enemy = Spawn<EnemyCharacter>(c.figure, {0, 0, 10});

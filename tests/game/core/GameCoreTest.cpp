@@ -1,5 +1,7 @@
 #include "game/core/GameCore.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "game/core/LevelController.h"
@@ -175,6 +177,10 @@ TEST_F(GameCoreTest, MissingTemplateFallsBackToLevelOneAndSavesIt) {
     EXPECT_EQ(data->Level(), 1);
     EXPECT_NE(ReadUserDataFile().find(R"("level":1,)"), std::string::npos);
     EXPECT_TRUE(TutorialShown());
+    // one line says why the player is back at level 1
+    EXPECT_EQ(std::count(log->lines.begin(), log->lines.end(),
+                         "LoadLevel() - Level at Levels/Level_4 - Not found! Back to level 1 (the stored level was 4)"),
+              1);
 }
 
 TEST_F(GameCoreTest, BothTemplatesMissingLogsAndStaysOnTheCoveredStartScreen) {

@@ -83,6 +83,19 @@ TEST_F(ChestTest, AChestOfLevelFourPaysNineTenthsOfItsMoneyDownToZero) {
     EXPECT_TRUE(big);
 }
 
+// Money at the top of its range stays there, in memory and in the file,
+// however much a chest pays on top.
+TEST_F(ChestTest, MoneyAtTheTopStaysThereAfterAChest) {
+    data->SetMoney(2147483647);
+    ChestController* chest = Chest();
+    chest->Init();
+    chest->money = 2000000000;
+    chest->moneyPerShoot = 1;
+    Hits(chest, 3);
+    EXPECT_EQ(data->Money(), 2147483647);
+    EXPECT_NE(ReadUserDataFile().find(R"("money":2147483647,)"), std::string::npos) << ReadUserDataFile();
+}
+
 TEST_F(ChestTest, WithoutEnemiesALevelOneArcherFindsALevelOneChestThatTakesOneShot) {
     ChestController* chest = Chest();
     chest->Init();

@@ -1,5 +1,6 @@
 // The gates, traps and chest authored into the game's level templates: each
-// stands on the road it belongs to, facing along it, before the finish.
+// stands on the road it belongs to, facing along it, before the finish; the
+// road runs into the boss arena and the ground reaches past both.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "engine/data/Resources.h"
 #include "engine/path/SplinePath.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 #include "game/core/LevelController.h"
+#include "game/level/BossArea.h"
 #include "game/level/ChestController.h"
 #include "game/level/PowerUpGate.h"
 #include "game/level/PowerUpGateController.h"
@@ -19,8 +22,8 @@ namespace {
 
 /// Half the width of the road the levels draw along their path.
 constexpr float kRoadHalfWidth = 3.0f;
-/// Distance of the finish line from the start of every level.
-constexpr float kFinishZ = 104.0f;
+/// Levels of the campaign.
+constexpr int kLevels = 21;
 
 class LevelContentTest : public SceneFixture {
 protected:
@@ -51,7 +54,7 @@ protected:
 };
 
 TEST_F(LevelContentTest, GatesTrapsAndChestsStandOnTheRoadBeforeTheFinish) {
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= kLevels; ++n) {
         const std::string name = "Levels/Level_" + std::to_string(n);
         SCOPED_TRACE(name);
         const GameObject* level = Resources::Load(name);
@@ -60,6 +63,9 @@ TEST_F(LevelContentTest, GatesTrapsAndChestsStandOnTheRoadBeforeTheFinish) {
         ASSERT_NE(controller, nullptr);
         const SplinePath* path = controller->levelPath.Get();
         ASSERT_NE(path, nullptr);
+        const Transform* finish = level->transform()->Find("FinishLine");
+        ASSERT_NE(finish, nullptr);
+        const float kFinishZ = finish->position().z;
 
         const auto pairs = level->GetComponentsInChildren<PowerUpGateController>(true);
         EXPECT_GE(pairs.size(), 4u);
@@ -99,6 +105,22 @@ TEST_F(LevelContentTest, GatesTrapsAndChestsStandOnTheRoadBeforeTheFinish) {
             EXPECT_TRUE(chest->chest);
             EXPECT_GT(chest->transform()->position().z, kFinishZ);
         }
+
+        // the road's end lies inside the boss arena (no strip of bare ground
+        // between them); the ground runs on well past the road's end and the
+        // arena, so no sky shows below the horizon at the end of the road
+        const Vector3 roadEnd = path->SampleAtDistance(path->length()).position;
+        const Vector3 furthest = controller->IsBossLevel ? controller->bossArea->transform()->position() : roadEnd;
+        if (controller->IsBossLevel) {
+            const BossArea* area = controller->bossArea.Get();
+            EXPECT_LT(Vector3::Distance(roadEnd, area->transform()->position()), area->radius - 1.0f);
+        }
+        const Transform* ground = level->transform()->Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        const float halfDepth = 5.0f * ground->localScale().z;  // the plane is 10 across
+        EXPECT_GT(ground->position().z + halfDepth, furthest.z + 60.0f);
+        EXPECT_LT(ground->position().z - halfDepth, -20.0f);
+        EXPECT_LT(std::fabs(ground->position().x - furthest.x) + 30.0f, 5.0f * ground->localScale().x);
     }
 }
 

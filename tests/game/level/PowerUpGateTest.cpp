@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/RecordFields.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/rendering/SpriteRenderer.h"
 #include "engine/rendering/Texture2D.h"
@@ -16,6 +17,7 @@
 #include "game/level/PowerUpSpritesDataSO.h"
 #include "game/level/UsedItemObject.h"
 #include "game/ui/GameUI.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UI_Notification.h"
 #include "game/ui/UI_NotificationScreen.h"
 #include "tests/game/level/LevelFixture.h"
@@ -79,20 +81,6 @@ protected:
 
 using PP = GameSettings::PlayerParameters;
 
-void ExpectSameParameters(const PP& a, const PP& b) {
-    EXPECT_FLOAT_EQ(a.damage, b.damage);
-    EXPECT_FLOAT_EQ(a.criticalDamage, b.criticalDamage);
-    EXPECT_FLOAT_EQ(a.criticalChance, b.criticalChance);
-    EXPECT_FLOAT_EQ(a.weaponRate, b.weaponRate);
-    EXPECT_EQ(a.projectileForwardLevel, b.projectileForwardLevel);
-    EXPECT_EQ(a.projectileSpreadLevel, b.projectileSpreadLevel);
-    EXPECT_EQ(a.projectilePenetrationLevel, b.projectilePenetrationLevel);
-    EXPECT_EQ(a.projectileRicochetCharacterLevel, b.projectileRicochetCharacterLevel);
-    EXPECT_EQ(a.projectileRicochetObstacleLevel, b.projectileRicochetObstacleLevel);
-    EXPECT_EQ(a.projectileBurstLevel, b.projectileBurstLevel);
-    EXPECT_EQ(a.projectileTracking, b.projectileTracking);
-}
-
 struct KindCase {
     P kind;
     const char* title;
@@ -151,7 +139,7 @@ TEST_F(PowerUpGateTest, EveryKindMakesTheChangeOfItsRowAndNothingElse) {
 
         Pass(c.kind, z);
         EXPECT_EQ(Lines(std::string("Use = ") + PowerUpTypeName(c.kind)), 1);
-        ExpectSameParameters(settings->playerParameters, expected);
+        EXPECT_EQ(DifferingFields(settings->playerParameters, expected), std::vector<std::string>{});
         EXPECT_FLOAT_EQ(stats->stats.health, c.maxHealth);
         EXPECT_FLOAT_EQ(stats->health(), c.health);
         EXPECT_EQ(stats->level, c.level);
@@ -196,6 +184,13 @@ TEST_F(PowerUpGateTest, PassingAGateTakesThePairAwayThenShowsTheIconTheBurstAndV
     EXPECT_NEAR(attached[0].vfx->Timer, 1.5f, kFrame + 1e-4f);
     EXPECT_EQ(cards->activeNotifications.size(), 1u);
     EXPECT_EQ(NewestCard(), std::make_pair(std::string("Fire Arrows"), std::string("add fire damage to arrows")));
+    // the card's badge is the kind's own icon, not the card's bolt
+    const UI_Notification* card = cards->activeNotifications.back().Get();
+    ASSERT_TRUE(card->kindIcon && card->defaultBadge);
+    EXPECT_TRUE(card->kindIcon->gameObject()->activeInHierarchy());
+    ASSERT_NE(card->kindIcon->sprite, nullptr);
+    EXPECT_EQ(card->kindIcon->sprite->texture, fireIcon);
+    EXPECT_FALSE(card->defaultBadge->activeSelf());
     ASSERT_EQ(haptics->requests.size(), 1u);
     EXPECT_EQ(haptics->requests[0].preset, HapticPreset::MediumImpact);
     StepSeconds(1.6f);

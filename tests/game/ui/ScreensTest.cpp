@@ -128,6 +128,40 @@ TEST_F(ScreensTest, RevealHoldsTheOverlayForTheDelayThenFadesOverDurationOn) {
     EXPECT_EQ(t->alpha(), 0.0f);
 }
 
+TEST_F(ScreensTest, RevealFadesOverDurationOnNotDurationOff) {
+    BuildScene();
+    StepSeconds(2.0f);
+    UI_TransitionScreen* t = ui->_transitionScreen.Get();
+    t->durationOn = 0.5f;
+    t->durationOff = 2.0f;
+    t->EnableTransition(true, 0.0f);
+    StepSeconds(0.25f);
+    EXPECT_NEAR(t->alpha(), 0.5f, 0.05f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(t->alpha(), 0.0f);
+    t->EnableTransition(false, 0.0f);  // the cover holds opaque over its own duration
+    StepSeconds(1.0f);
+    EXPECT_EQ(t->alpha(), 1.0f);
+}
+
+TEST_F(ScreensTest, AnInactiveOverlayTakesItsEndStateAtOnce) {
+    BuildScene();
+    StepSeconds(2.0f);
+    UI_TransitionScreen* t = ui->_transitionScreen.Get();
+    t->gameObject()->SetActive(false);
+    struct Case {
+        bool enable;
+        float delay;
+        float alpha;
+    };
+    for (Case c : {Case{true, 0.3f, 0.0f}, Case{false, 0.3f, 1.0f}, Case{true, 0.0f, 0.0f}, Case{false, 0.0f, 1.0f}}) {
+        t->EnableTransition(c.enable, c.delay);
+        EXPECT_EQ(t->alpha(), c.alpha) << "enable " << c.enable << " delay " << c.delay;
+        StepFrames(2);
+        EXPECT_EQ(t->alpha(), c.alpha) << "enable " << c.enable << " delay " << c.delay;
+    }
+}
+
 TEST_F(ScreensTest, CoverIsClearAtOnceOpaqueAfterTheDelayAndCancelsAReveal) {
     BuildScene();
     StepSeconds(2.0f);

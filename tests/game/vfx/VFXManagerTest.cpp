@@ -175,6 +175,32 @@ INSTANTIATE_TEST_SUITE_P(Losses, VFXFigureLossTest,
                                            FigureLoss{"LevelDestroyedAtOnce", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VFXManagerTest, ACopyLeavingWithItsFigureThisFrameIsTakenBackUsable) {
+    // The figure goes at the end of the frame; before that, the rotation reaches
+    // the copy attached to it. The caller must get a copy that outlives the frame.
+    constexpr int kPool = 2;
+    VFXManager* m = MakeManager(MakeTable(kPool));
+    GameObject* figure = Create("Enemy");
+    auto attached = VFXManager::GetVFX(VFXType::Debuff_Fire);
+    attached->Effect->transform()->SetParent(figure->transform(), false);
+    auto selfDestroyed = VFXManager::GetVFX(VFXType::Debuff_Fire);
+    Object::Destroy(figure);
+    Object::Destroy(selfDestroyed->Effect.Get());  // a copy destroyed on its own is replaced
+
+    auto again = VFXManager::PlayVFX(VFXType::Debuff_Fire, Vector3(4, 0, 0));
+    auto next = VFXManager::PlayVFX(VFXType::Debuff_Fire, Vector3(5, 0, 0));
+    ASSERT_EQ(again, attached);
+    ASSERT_EQ(next, selfDestroyed);
+    StepFrames(1);
+    for (const auto& [v, x] : {std::pair{again, 4.0f}, std::pair{next, 5.0f}}) {
+        ASSERT_TRUE(v->Effect);
+        EXPECT_TRUE(v->Effect->activeSelf());
+        EXPECT_EQ(v->Effect->transform()->parent(), nullptr);
+        EXPECT_EQ(v->Effect->transform()->position(), Vector3(x, 0, 0));
+    }
+    EXPECT_EQ(m->m_Instances[size_t(VFXType::Debuff_Fire)].size(), size_t(kPool));
+}
+
 TEST_F(VFXManagerTest, AKindWithoutATemplateIsNotServed) {
     auto table = MakeTable(2);
     table->Entries[size_t(VFXType::Ability_Heal)].Template = nullptr;
@@ -195,6 +221,22 @@ TEST_F(VFXManagerTest, AKindWithoutATemplateIsNotServed) {
         EXPECT_EQ(VFXManager::GetVFX(VFXType::Explosion_Meteor), other);
     }
     EXPECT_EQ(LinesWith(*log, gone), 1);
+}
+
+TEST_F(VFXManagerTest, AKindBeyondAShortTableIsNotServedAndReportedOnce) {
+    auto table = MakeTable(2);
+    table->Entries.pop_back();  // one row short: the last kind has no entry
+    VFXManager* m = MakeManager(table);
+    const VFXType last = static_cast<VFXType>(kVFXTypeCount - 1);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(VFXManager::GetVFX(last), nullptr);
+        EXPECT_EQ(VFXManager::PlayVFX(last, Vector3(1, 0, 0), "cast"), nullptr);
+    }
+    EXPECT_TRUE(m->ActiveVFX.empty());
+    EXPECT_EQ(LinesWith(*log, "VFXManager: the effect table has no entry for kind " +
+                                  std::to_string(kVFXTypeCount - 1) + "; it is not played"),
+              1);
+    EXPECT_TRUE(VFXManager::PlayVFX(static_cast<VFXType>(kVFXTypeCount - 2), Vector3(0, 0, 0)));
 }
 
 TEST_F(VFXManagerTest, DelayedDeactivationHidesInPlace) {
