@@ -48,6 +48,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
                  "Load every template and data asset, print each problem, exit 1 if there are any");
     cli.add_option("--capture", out.captureDir, "Headless: write rendered frames as PNG files into this directory");
     cli.add_option("--every", every, "Headless capture: write every K-th frame (default 1)")->type_name("K");
+    cli.add_option("--audio-wav", out.audioWav,
+                   "Headless: write everything the game plays, music included, in game time, into this WAV file")
+        ->type_name("FILE");
     cli.add_flag("--autoplay", out.autoplay,
                  "Headless: a bot plays through the pointer as a finger would (tap to start, steer, tap the chest)");
     cli.add_flag("--demo", out.demo, "Show the renderer's demo scene instead of the game");
@@ -60,6 +63,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--replay", out.replayFile,
                    "Play a recording back and compare every frame (exit 0 same, 1 different, 2 unusable file)")
         ->type_name("FILE");
+    cli.add_flag("--build-identity", out.buildIdentity, "Print the build identity that recordings carry, and stop");
     cli.add_option("--bot-skill", skill, "Autoplay: the bot's skill from 0 to 1 (1, the default: the full bot)")
         ->type_name("S");
     cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
@@ -91,6 +95,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     }
     if (problem.empty() && cli.count("--vfx-filter") && !out.vfxGallery) problem = "--vfx-filter needs --vfx-gallery";
     if (problem.empty() && out.autoplay && !out.headless) problem = "--autoplay needs --headless";
+    if (problem.empty() && !out.audioWav.empty() && !out.headless) problem = "--audio-wav needs --headless";
     if (problem.empty() && cli.count("--bot-skill")) {
         char* end = nullptr;
         const double v = skill.empty() ? -1.0 : std::strtod(skill.c_str(), &end);
@@ -104,7 +109,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     if (problem.empty() && cli.count("--until-level")) problem = ReadWholeNumber("--until-level", untilLevel, out.untilLevel);
     if (problem.empty() && (out.report || out.giveUp || out.untilLevel) && !out.headless)
         problem = "--report, --give-up and --until-level need --headless";
-    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty()) problem = "--record and --replay exclude each other";
+    if (problem.empty() && !out.replayFile.empty() && !out.recordFile.empty() && !out.headless)
+        problem = "--replay with --record (recording it afresh) needs --headless";
     if (problem.empty() && !out.replayFile.empty() && out.autoplay) problem = "--replay plays the recorded pointer: leave out --autoplay";
     if (problem.empty() && !out.replayFile.empty() && cli.count("--seed")) problem = "--replay takes the recorded seed: leave out --seed";
     if (!problem.empty()) return Refuse(problem);

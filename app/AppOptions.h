@@ -20,6 +20,9 @@ struct AppOptions {
     /// captureDir (--every needs --capture, and is at least 1).
     std::string captureDir;
     int captureEvery = 1;
+    /// Headless: everything the game plays goes into this 16-bit WAV file,
+    /// mixed in game time (empty: a headless run makes no sound).
+    std::string audioWav;
     /// Headless: a bot plays through the pointer (taps, joystick, swipes).
     bool autoplay = false;
     /// Show the renderer's demo scene instead of booting the main scene.
@@ -36,7 +39,11 @@ struct AppOptions {
     /// Play this recording back instead of a player or the bot; exit 0 when
     /// every frame matches, 1 at the first that differs, 2 when the file is
     /// broken or comes from another build.
+    /// With --headless and --record OUT: play the recording's pointer and
+    /// write OUT with the digests of this build (recording it afresh).
     std::string replayFile;
+    /// Print the build identity recordings carry, and stop.
+    bool buildIdentity = false;
     /// The bot's skill, 0..1: 1 is the full bot; lower reacts later, and
     /// below BotSkill::kGateChoice takes whichever gate is ahead.
     float botSkill = 1.0f;

@@ -8,10 +8,13 @@
 #include "app/RunRecorder.h"
 #include "platform/headless/HeadlessCapture.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/WavAudioBackend.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PersistentData.h"
@@ -32,6 +35,15 @@ struct DataDirScope {
     }
 };
 
+// The recording backend for the run, taken out again (which completes the
+// file) however the run ends.
+struct RecordedSound {
+    std::unique_ptr<AudioBackend> previous;
+    bool installed = false;
+    ~RecordedSound() {
+        if (installed) Audio::SetBackend(std::move(previous));
+    }
+};
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -53,12 +65,23 @@ int RunHeadless(const AppOptions& options) {
         Screen::height = rec.screenHeight;
         replayer.emplace(std::move(rec));
     }
+    // --replay IN --record OUT plays IN's pointer and records it afresh.
+    const bool rerecord = replayer && !options.recordFile.empty();
     RunRecorder recorder;
-    if (!options.recordFile.empty()) recorder.Begin(options.seed);
+    if (!options.recordFile.empty()) recorder.Begin(replayer ? replayer->recording().seed : options.seed);
 
     Scene scene(Scene::Kind::Live);
     const bool capturing = !options.captureDir.empty();
     if (!BootGameScene(scene, options)) return 1;
+    // --audio-wav: the game's sound into a file, in game time; else silent
+    RecordedSound sound;
+    const bool recording = !options.audioWav.empty();
+    if (recording) {
+        auto wav = WavAudioBackend::Open(options.audioWav);
+        if (!wav) return 1;
+        sound.previous = Audio::SetBackend(std::move(wav));
+        sound.installed = true;
+    }
     HeadlessCapture capture;
     if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
     AutoplayBot bot(options.botSkill);
@@ -72,9 +95,13 @@ int RunHeadless(const AppOptions& options) {
         const float dt = replayer ? replayer->BeforeFrame() : Recording::kFrameTime;
         recorder.BeforeFrame(dt);
         scene.Step(dt);
+        if (recording) {
+            Camera::SyncAudioListener();
+            Audio::EndFrame(dt);
+        }
         if (capturing) capture.AfterFrame(scene);
         recorder.AfterFrame(scene);
-        if (replayer && !replayer->AfterFrame(scene)) {
+        if (replayer && !replayer->AfterFrame(scene, !rerecord)) {
             std::fprintf(stderr, "replay: %s: %s\n", options.replayFile.c_str(), replayer->mismatch().c_str());
             return 1;
         }
@@ -87,7 +114,7 @@ int RunHeadless(const AppOptions& options) {
             }
         }
     }
-    if (replayer && replayer->frames() < replayer->recording().frames) {
+    if (replayer && !rerecord && replayer->frames() < replayer->recording().frames) {
         std::fprintf(stderr, "replay: %s: the game quit after %d of the %d recorded frames\n", options.replayFile.c_str(),
                      replayer->frames(), replayer->recording().frames);
         return 1;
@@ -97,7 +124,7 @@ int RunHeadless(const AppOptions& options) {
         std::fprintf(stderr, "record: cannot write %s\n", options.recordFile.c_str());
         return 1;
     }
-    if (replayer)
+    if (replayer && !rerecord)
         std::fprintf(stderr, "replay: %s: all %d frames match\n", options.replayFile.c_str(), replayer->frames());
     return 0;
 }

@@ -45,8 +45,14 @@ void RunRecorder::AfterFrame(const Scene& scene, bool checked) {
 
 bool RunRecorder::Finish(const std::string& path) {
     _on = false;
-    _rec.frames = _frame;
-    return _frame > 0 && _rec.Save(path);
+    return SaveSoFar(path);
+}
+
+bool RunRecorder::SaveSoFar(const std::string& path) const {
+    if (_frame <= 0) return false;
+    Recording copy = _rec;
+    copy.frames = _frame;
+    return copy.Save(path);
 }
 
 float RunReplayer::BeforeFrame() {
@@ -60,9 +66,10 @@ float RunReplayer::BeforeFrame() {
     return dt;
 }
 
-bool RunReplayer::AfterFrame(const Scene& scene) {
+bool RunReplayer::AfterFrame(const Scene& scene, bool compare) {
     _carried = Input::GetRawPointer();
     const int frame = _frame++;
+    if (!compare) return true;
     if (_nextCheck >= _rec.checkpoints.size() || _rec.checkpoints[_nextCheck].frame != frame) return true;
     const StateDigest& recorded = _rec.checkpoints[_nextCheck++].digest;
     const StateDigest now = StateDigest::Take(scene);

@@ -24,6 +24,11 @@ public:
     int frames() const { return _frame; }
     /// Ends the recording and writes it to path; false when it cannot be written.
     bool Finish(const std::string& path);
+    /// Writes what was recorded so far to path and records on; false when it
+    /// cannot be written.
+    bool SaveSoFar(const std::string& path) const;
+    /// Forgets the digests kept so far (the pointer and frame times stay).
+    void DropCheckpoints() { _rec.checkpoints.clear(); }
     /// What was recorded so far.
     const Recording& result() const { return _rec; }
 
@@ -47,9 +52,10 @@ public:
     const Recording& recording() const { return _rec; }
     /// Sets the pointer for the next frame; returns its frame time.
     float BeforeFrame();
-    /// Compares the frame's digest with the recorded one; false (and why in
-    /// mismatch) at the first field that differs.
-    bool AfterFrame(const Scene& scene);
+    /// Compares the frame's digest with the recorded one (unless compare is
+    /// off: the recording's pointer is then played to record it afresh);
+    /// false (and why in mismatch) at the first field that differs.
+    bool AfterFrame(const Scene& scene, bool compare = true);
     /// Frames played so far.
     int frames() const { return _frame; }
     /// "frame 412: 'archer.x' differs: recorded 1.25, now 1.5".

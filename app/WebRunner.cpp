@@ -86,7 +86,7 @@ void PublishGameState() {
 void InstallWebServices() {
     Analytics::UseFileSinks(PersistentData::path());
     Haptics::SetBackend(std::make_unique<WebHapticBackend>());
-    WebStorage::SyncAfterEveryReplace();
+    WebStorage::Install();
 }
 
 int RunWeb(const AppOptions& options) {
@@ -102,6 +102,12 @@ int RunWeb(const AppOptions& options) {
         if (auto al = OpenALAudioBackend::Create()) Audio::SetBackend(std::move(al));
     };
     settings.afterFrame = PublishGameState;
+    // every change of the progress is saved as it happens; the pause saves
+    // the record once more (a save the store refused gets another chance)
+    // and the shell then copies the stored files to the database
+    settings.onPause = [] {
+        if (GameData* data = GameData::Instance()) data->SaveUserData();
+    };
     if (!WebShell::Start(std::move(scene), std::move(settings))) {
         WebPage::ReportStartFailure("This browser cannot draw the game (WebGL 2 did not start).");
         return 1;

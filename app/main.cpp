@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "app/AssetCheck.h"
 #include "app/PlatformServices.h"
+#include "app/Recording.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     AppOptions options;
     int code = ParseAppOptions(argc, argv, options);
     if (code >= 0) return code;
+    if (options.buildIdentity) {
+        std::printf("%s\n", Recording::BuildIdentity().c_str());
+        return 0;
+    }
 #ifdef __EMSCRIPTEN__
     // The page preloads the assets and mounts the stored folder (web-pre.js).
     if (options.assetsDir.empty()) options.assetsDir = kWebAssetsDir;

@@ -128,7 +128,7 @@ bool Build(Battlefield& b, int enemies, int arrowsPerVolley) {
     if (!archerTemplate || !goblinTemplate) return false;
     b.archer = Instantiate(archerTemplate, Vector3::zero(), Quaternion::identity())->GetComponent<PlayerCharacter>();
     if (!b.archer || !b.archer->characterData()) return false;
-    b.archer->AttackEnabled = true;
+    b.archer->AttackEnabled = arrowsPerVolley > 0;
     b.archer->fovRadius = 40.0f;
     b.archer->characterData()->IncreaseHealth(kEndlessHealth);
     controller->character = b.archer;
@@ -179,12 +179,25 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["arrows_in_flight"] = benchmark::Counter(double(arrows), benchmark::Counter::kAvgIterations);
     state.counters["enemies"] = standing;
     state.counters["pool_size"] = static_cast<double>(b.pool->projectiles().size());
+    state.counters["time_per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CombatFrame)->Args({100, 500})->Unit(benchmark::kMillisecond)->Iterations(300);
+// The fight of the figures above, then the cost per enemy without arrows:
+// linear growth keeps it flat from 10 to 1000.
+BENCHMARK(BM_CombatFrame)
+    ->Args({100, 500})
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 /// The game's own side of a hit, without the physics that finds it: the
 /// bow's weapon data turns a hit into damage (critical roll, the wielder's
-/// share, the rally of the crowd on the first hit) on the goblins in turn.
+/// share, the rally of the crowd on the first hit) on the goblins in turn,
+/// ten hits a frame, the frames stepped between them as in a fight (so that
+/// what a hit starts, the glide of a health bar, runs and ends). The counts
+/// cover the hits and the frames; the time is the hits' alone.
 void BM_HitResolution(benchmark::State& state) {
     Debug::SetConsoleEnabled(false);
     Scene scene;
@@ -200,12 +213,28 @@ void BM_HitResolution(benchmark::State& state) {
         state.SkipWithError("the archer has no bow");
         return;
     }
+    b.archer->AttackEnabled = false;  // only the hits below
+    constexpr int kHitsPerFrame = 10;
     const int hits = static_cast<int>(state.range(0));
+    size_t next = 0;
+    bool timing = false;
+    auto hitAndStep = [&] {
+        for (int i = 0; i < hits; ++i) {
+            weapon->Attack(b.goblins[next++ % b.goblins.size()]);
+            if ((i + 1) % kHitsPerFrame != 0) continue;
+            if (timing) state.PauseTiming();
+            scene.Step(kFrame);
+            if (timing) state.ResumeTiming();
+        }
+    };
     for (EnemyCharacter* g : b.goblins) weapon->Attack(g);  // first hits: every goblin takes the archer on
+    // the pools of what hits start grow to the most alive at once
+    for (int warm = 0; warm < 4; ++warm) hitAndStep();
     long allocations = 0;
+    timing = true;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
-        for (int i = 0; i < hits; ++i) weapon->Attack(b.goblins[static_cast<size_t>(i) % b.goblins.size()]);
+        hitAndStep();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
     }
     state.counters["allocs_per_hit"] =

@@ -59,7 +59,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # fw_web_program(target): links target as the phone page's program, in the
 # build folder beside the page: <target>.js, .wasm and .data (the assets
 # folder and the fonts the build copies, preloaded to /assets). The page
-# itself (web/) is copied beside them, with its icons drawn by web/icon.py.
+# itself (web/) is copied beside them, with its icons drawn by web/icon.py
+# and its service worker stamped with the build's version (web/stamp-sw.py).
 function(fw_web_program target)
   set(pre "${PROJECT_SOURCE_DIR}/platform/web/web-pre.js")
   set(fonts "${CMAKE_BINARY_DIR}/assets/fonts")
@@ -90,11 +91,26 @@ function(fw_web_program target)
       DEPENDS "${f}" VERBATIM)
     list(APPEND page_outputs "${CMAKE_BINARY_DIR}/${name}")
   endforeach()
-  foreach(size 180 192 512)
+  # the sizes home screens ask for: Android's launcher densities and its
+  # install sizes (192, 512; also maskable), iOS's touch icons (152, 167, 180)
+  set(page_names)
+  foreach(f ${page_files})
+    get_filename_component(name "${f}" NAME)
+    list(APPEND page_names "${name}")
+  endforeach()
+  foreach(size 48 72 96 144 152 167 180 192 384 512)
     add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
       COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/web/icon.py" ${size} "${CMAKE_BINARY_DIR}/icon-${size}.png"
       DEPENDS "${PROJECT_SOURCE_DIR}/web/icon.py" VERBATIM)
     list(APPEND page_outputs "${CMAKE_BINARY_DIR}/icon-${size}.png")
+    list(APPEND page_names "icon-${size}.png")
   endforeach()
-  add_custom_target(${target}_page ALL DEPENDS ${page_outputs})
+  # The service worker keeps every file of the page and the program, under a
+  # version made from their contents: a rebuilt game is a new worker.
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+    COMMAND Python3::Interpreter "${PROJECT_SOURCE_DIR}/web/stamp-sw.py" "${PROJECT_SOURCE_DIR}/web/sw.js"
+      "${CMAKE_BINARY_DIR}/sw.js" "${CMAKE_BINARY_DIR}" ${page_names} ${target}.js ${target}.wasm ${target}.data
+    DEPENDS ${target} ${page_outputs} "${PROJECT_SOURCE_DIR}/web/sw.js" "${PROJECT_SOURCE_DIR}/web/stamp-sw.py"
+    VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${page_outputs} "${CMAKE_BINARY_DIR}/sw.js")
 endfunction()

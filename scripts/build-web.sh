@@ -20,7 +20,7 @@ emcmake cmake -S . -B build/web -G Ninja \
   "-DFW_WEB_BULLET_SOURCE=$bullet_src" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 cmake --build build/web -j "$jobs"
-for f in fletchway.js fletchway.wasm fletchway.data index.html manifest.webmanifest; do
+for f in fletchway.js fletchway.wasm fletchway.data index.html manifest.webmanifest sw.js; do
   if [ ! -s "build/web/$f" ]; then
     echo "build-web: build/web/$f is missing" >&2
     exit 1

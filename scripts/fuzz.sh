@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a libFuzzer target. Usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer flags...]
-#   TARGET: user_data | template | level | all (each for SECONDS)
+#   TARGET: user_data | template | level | recording | all (each for SECONDS)
 # Installs clang's runtime when missing, builds the `fuzz` preset, seeds the
 # corpus from the real files, keeps what the fuzzer finds under
 # build/fuzz-corpus/TARGET and writes crashes to build/fuzz-artifacts/TARGET/.
@@ -11,10 +11,10 @@ target="${1:?usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer flags...]}"
 seconds="${2:?usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer flags...]}"
 shift 2
 if [ "$target" = all ]; then
-  for t in user_data template level; do bash "$0" "$t" "$seconds" "$@"; done
+  for t in user_data template level recording; do bash "$0" "$t" "$seconds" "$@"; done
   exit 0
 fi
-case "$target" in user_data|template|level) ;; *) echo "fuzz: unknown target '$target'" >&2; exit 2 ;; esac
+case "$target" in user_data|template|level|recording) ;; *) echo "fuzz: unknown target '$target'" >&2; exit 2 ;; esac
 
 bash scripts/setup.sh clang libclang-rt-14-dev
 cmake --preset fuzz >/dev/null
@@ -30,12 +30,13 @@ case "$target" in
              find assets -name '*.json' -exec cp {} build/fuzz-seeds/template/ \;
              seeds=(build/fuzz-seeds/template) ;;
   level)     seeds=(assets/Levels) ;;
+  recording) seeds=(tests/app/recordings) ;;
 esac
 # Inputs up to 256 KB: a file nested 100,000 levels deep takes 200 KB (the
 # default limit, the size of the largest seed, kept such inputs out).
 max_len=(-max_len=262144)
 dict=()
-if [ "$target" != user_data ] && command -v python3 >/dev/null; then
+if [ "$target" != user_data ] && [ "$target" != recording ] && command -v python3 >/dev/null; then
   python3 fuzz/make_dict.py . build/fuzz-json.dict && dict=(-dict=build/fuzz-json.dict)
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -9,17 +9,46 @@ std::unique_ptr<AudioBackend>& Backend() {
 }
 }  // namespace
 
-void RecordingAudioBackend::Play(const AudioClip& clip, Vector3 position, float volume) {
-    plays.push_back({clip.name, position, volume});
+void RecordingAudioBackend::Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) {
+    plays.push_back({clip.name, position, options.volume, options.pitch});
 }
 
+void RecordingAudioBackend::PlayMusic(const AudioClip* clip, float) { music = clip ? clip->name : std::string(); }
+
 void Audio::PlayClipAtPoint(const AudioClip* clip, Vector3 position, float volume) {
+    PlayOptions options;
+    options.volume = volume;
+    Play(clip, position, options);
+}
+
+void Audio::Play(const AudioClip* clip, Vector3 position, const PlayOptions& options) {
     if (!clip || !Backend()) return;
-    Backend()->Play(*clip, position, volume);
+    Backend()->Play(*clip, position, options);
+}
+
+void Audio::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
+    if (!clip || !Backend()) return;
+    Backend()->Play(clip, position, options);
+}
+
+void Audio::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) {
+    if (!Backend()) return;
+    if (clip)
+        Backend()->PlayMusic(clip, volume);
+    else
+        Backend()->PlayMusic(nullptr, volume);
+}
+
+void Audio::PlayMusic(const AudioClip* clip, float volume) {
+    if (Backend()) Backend()->PlayMusic(clip, volume);
 }
 
 void Audio::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     if (Backend()) Backend()->SetListener(position, forward, up);
+}
+
+void Audio::EndFrame(float seconds) {
+    if (Backend()) Backend()->EndFrame(seconds);
 }
 
 std::unique_ptr<AudioBackend> Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {

@@ -7,15 +7,43 @@
 
 class AudioClip;
 
+/// How one sound is played, beyond its clip and place.
+struct PlayOptions {
+    /// Relative volume: 1 is the clip's own level, 2 twice as loud.
+    float volume = 1.0f;
+    /// Playback rate: 1 the clip's own pitch, 2 an octave up.
+    float pitch = 1.0f;
+    /// Each play is up to this many semitones higher or lower, at random
+    /// (drawn from the sound stream, so the game's random draws never change).
+    float pitchVariation = 0.0f;
+    /// Copies of this clip that may start in one frame (0: any number).
+    int maxPerFrame = 0;
+    /// How far the music is lowered while this sound plays: 0 not at all,
+    /// 1 to silence.
+    float duck = 0.0f;
+    /// False: heard at full level in the middle, wherever it is.
+    bool spatial = true;
+};
+
 /// Where sounds are played. The desktop and web shells install a real one;
 /// without it sounds are dropped silently; tests install a recording one.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    /// Plays clip once at a world position with volume 0..1.
-    virtual void Play(const AudioClip& clip, Vector3 position, float volume) = 0;
+    /// Plays clip once at a world position.
+    virtual void Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) = 0;
+    /// The same for a clip that the backend may keep instead of copying.
+    virtual void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
+        Play(*clip, position, options);
+    }
+    /// Loops clip as the music from now on (null: the music fades out).
+    virtual void PlayMusic(const AudioClip* clip, float volume) {}
+    virtual void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) { PlayMusic(clip.get(), volume); }
     /// Listener placement (the camera), once per frame.
     virtual void SetListener(Vector3 position, Vector3 forward, Vector3 up) {}
+    /// A frame of seconds has ended: live backends keep their stream fed,
+    /// recording ones mix that much of game time.
+    virtual void EndFrame(float seconds) {}
 };
 
 /// Keeps every play request (tests read them back).
@@ -25,16 +53,33 @@ public:
         std::string clip;
         Vector3 position;
         float volume;
+        float pitch = 1.0f;
+    /// Each play is up to this many semitones higher or lower, at random
+    /// (drawn from the sound stream, so the game's random draws never change).
+    float pitchVariation = 0.0f;
     };
-    void Play(const AudioClip& clip, Vector3 position, float volume) override;
+    using AudioBackend::Play;
+    using AudioBackend::PlayMusic;
+    void Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) override;
+    void PlayMusic(const AudioClip* clip, float volume) override;
     std::vector<Play_> plays;
+    /// Name of the music asked for last (empty: none or stopped).
+    std::string music;
 };
 
-/// One-shot sounds.
+/// One-shot sounds and the music loop.
 struct Audio {
     /// Plays clip once at position (a null clip is ignored).
     static void PlayClipAtPoint(const AudioClip* clip, Vector3 position, float volume = 1.0f);
+    static void Play(const AudioClip* clip, Vector3 position, const PlayOptions& options);
+    /// The same for a clip held by an asset: the backend keeps it, no copy.
+    static void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options);
+    /// Loops clip as the music (null: stops it with a short fade).
+    static void PlayMusic(const AudioClip* clip, float volume = 1.0f);
+    static void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f);
     static void SetListener(Vector3 position, Vector3 forward, Vector3 up);
+    /// Called by the shells after each frame, with the frame's length in s.
+    static void EndFrame(float seconds);
     /// Installs the backend (null: sounds are dropped). Returns the old one.
     static std::unique_ptr<AudioBackend> SetBackend(std::unique_ptr<AudioBackend> backend);
     static AudioBackend* backend();

@@ -4,6 +4,146 @@
 #include <cmath>
 #include <cstdint>
 
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// Slides, vibrato and filter corners are worked out once per this many
+// samples (0.36 ms): far below what an ear follows, and a fraction of the cost.
+constexpr int kControlStep = 16;
+// Every layer ends with this long a linear fade to exactly zero (s).
+constexpr float kEndFade = 0.003f;
+
+// A band-limited step (polyBLEP): takes the corners off a saw or square
+// edge that would otherwise fold back as harsh aliases.
+double Blep(double t, double dt) {
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// State-variable filter (trapezoidal): stable while its corner moves.
+struct Svf {
+    double ic1 = 0.0, ic2 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, k = 1.0;
+    void Set(double cutoff, double q) {
+        cutoff = std::clamp(cutoff, 20.0, AudioSynth::kSampleRate * 0.45);
+        const double g = std::tan(3.141592653589793 * cutoff / AudioSynth::kSampleRate);
+        k = 1.0 / std::clamp(q, 0.3, 20.0);
+        a1 = 1.0 / (1.0 + g * (g + k));
+        a2 = g * a1;
+        a3 = g * a2;
+    }
+    double Run(double v0, SoundLayer::Filter mode) {
+        const double v3 = v0 - ic2;
+        const double v1 = a1 * ic1 + a2 * v3;
+        const double v2 = ic2 + a2 * ic1 + a3 * v3;
+        ic1 = 2.0 * v1 - ic1;
+        ic2 = 2.0 * v2 - ic2;
+        switch (mode) {
+            case SoundLayer::Filter::LowPass: return v2;
+            case SoundLayer::Filter::HighPass: return v0 - k * v1 - v2;
+            case SoundLayer::Filter::BandPass: return v1;
+            default: return v0;
+        }
+    }
+};
+
+float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float frequencyScale, float holdOverride) {
+    const double rate = kSampleRate;
+    const float attack = std::clamp(Finite(l.attack, 0.0f), 0.001f, 10.0f);  // a rise of 1 ms at least: no click
+    const float hold = std::clamp(Finite(holdOverride >= 0.0f ? holdOverride : l.hold, 0.0f), 0.0f, 30.0f);
+    const float decay = std::clamp(Finite(l.decay, 0.0f), kEndFade, 10.0f);
+    const float length = attack + hold + decay;
+    const size_t start = static_cast<size_t>(std::clamp(Finite(l.delay, 0.0f), 0.0f, 30.0f) * rate);
+    if (start >= out.size()) return;
+    const size_t n = std::min(static_cast<size_t>(length * rate), out.size() - start);
+    const float volume = std::clamp(Finite(l.volume, 0.0f), 0.0f, 1.0f);
+    if (n == 0 || volume <= 0.0f) return;
+
+    const double f0 = std::clamp(Finite(l.frequency, 440.0f) * frequencyScale, 1.0f, 20000.0f);
+    const double f1 = l.endFrequency > 0.0f ? std::clamp(l.endFrequency * frequencyScale, 1.0f, 20000.0f) : f0;
+    const double c0 = std::max(Finite(l.cutoff, 2000.0f), 20.0f);
+    const double c1 = l.endCutoff > 0.0f ? std::max(l.endCutoff, 20.0f) : c0;
+    const double slide = l.slide > 0.0f ? l.slide : length;
+    const double pulse = std::clamp(Finite(l.pulseWidth, 0.5f), 0.05f, 0.95f);
+    const double decayStep = std::exp(-6.907755 / (decay * rate));  // -60 dB over the decay
+    const size_t attackEnd = static_cast<size_t>(attack * rate);
+    const size_t holdEnd = static_cast<size_t>((attack + hold) * rate);
+    const size_t fadeStart = n > static_cast<size_t>(kEndFade * rate) ? n - static_cast<size_t>(kEndFade * rate) : 0;
+
+    Svf svf;
+    uint32_t noise = 0x9E3779B9u ^ (static_cast<uint32_t>(l.seed) * 2654435761u);
+    if (noise == 0) noise = 1;
+    double phase = 0.0, freq = f0, env = 0.0, decayLevel = 1.0, tremolo = 1.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (i % kControlStep == 0) {
+            const double t = i / rate;
+            const double u = std::min(t / slide, 1.0);
+            freq = f0 * std::pow(f1 / f0, u);
+            if (l.vibratoDepth > 0.0f)
+                freq *= std::pow(2.0, l.vibratoDepth / 12.0 * std::sin(kTwoPi * l.vibratoRate * t));
+            if (l.filter != SoundLayer::Filter::None) svf.Set(c0 * std::pow(c1 / c0, u), l.resonance);
+            if (l.tremoloDepth > 0.0f)
+                tremolo = 1.0 - std::clamp(l.tremoloDepth, 0.0f, 1.0f) * 0.5 * (1.0 - std::cos(kTwoPi * l.tremoloRate * t));
+        }
+        const double dt = std::min(freq / rate, 0.5);
+        double v = 0.0;
+        switch (l.wave) {
+            case SoundLayer::Wave::Sine: v = std::sin(kTwoPi * phase); break;
+            case SoundLayer::Wave::Triangle: v = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
+            case SoundLayer::Wave::Saw: v = 2.0 * phase - 1.0 - Blep(phase, dt); break;
+            case SoundLayer::Wave::Square: {
+                double p2 = phase + 1.0 - pulse;
+                p2 -= std::floor(p2);
+                v = (phase < pulse ? 1.0 : -1.0) + Blep(phase, dt) - Blep(p2, dt);
+                break;
+            }
+            case SoundLayer::Wave::Noise:
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                v = (noise & 0xFFFFFF) / 8388607.5 - 1.0;
+                break;
+        }
+        phase += dt;
+        phase -= std::floor(phase);
+        if (l.filter != SoundLayer::Filter::None) v = svf.Run(v, l.filter);
+
+        if (i < attackEnd) {
+            env = static_cast<double>(i) / attackEnd;
+        } else if (i < holdEnd) {
+            env = 1.0;
+        } else {
+            env = decayLevel;
+            decayLevel *= decayStep;
+        }
+        double level = env * tremolo;
+        if (i >= fadeStart) level *= static_cast<double>(n - i) / (n - fadeStart + 1);
+        out[start + i] += static_cast<float>(v * level * volume);
+    }
+}
+
+AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& samples) {
+    std::vector<int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float v = std::isfinite(samples[i]) ? samples[i] : 0.0f;
+        // soft knee above 0.9: loud layers that add up round off instead of clipping
+        const float a = std::fabs(v);
+        if (a > 0.9f) v = std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), v);
+        pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+    }
+    return AudioClip(name, std::move(pcm), kSampleRate, 1);
+}
+
 AudioClip AudioSynth::Make(const std::string& name, const Settings& s) {
     const int rate = std::clamp(s.sampleRate, 8000, 96000);
     const float seconds = std::clamp(s.seconds, 0.0f, 10.0f);

@@ -1,14 +1,18 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundLayer.h"
 
-/// Small sound generator for the game's cues (no recorded sound files are
-/// shipped): tones, sweeps and noise bursts with a short attack and an
-/// exponential decay, mono 16-bit at 44.1 kHz.
+/// The game's sound generator (no recorded sound files are shipped): band-
+/// limited oscillators and noise, pitch slides, envelopes and resonant
+/// filters, rendered into mono 16-bit clips at 44.1 kHz.
 struct AudioSynth {
-    enum class Wave { Sine = 0, Square = 1, Triangle = 2, Saw = 3, Noise = 4 };
+    using Wave = SoundLayer::Wave;
+    static constexpr int kSampleRate = 44100;
 
+    /// A single tone or sweep (tests and quick cues).
     struct Settings {
         Wave wave = Wave::Sine;
         /// Start and end pitch in Hz (equal for a steady tone).
@@ -26,4 +30,12 @@ struct AudioSynth {
 
     static AudioClip Make(const std::string& name, const Settings& settings);
     static AudioClip Tone(const std::string& name, float frequency, float seconds, Wave wave = Wave::Sine);
+
+    /// Adds layer into out (float samples at kSampleRate, from the sound's
+    /// start), cut off where out ends. frequencyScale multiplies both pitches
+    /// (a music note); hold, when not negative, replaces the layer's own.
+    static void AddLayer(const SoundLayer& layer, std::vector<float>& out, float frequencyScale = 1.0f,
+                         float hold = -1.0f);
+    /// Float samples (-1..1, softly limited above 0.9) to a clip.
+    static AudioClip ToClip(const std::string& name, const std::vector<float>& samples);
 };

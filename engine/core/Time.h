@@ -16,10 +16,16 @@ struct Time {
     static inline float unscaledTime = 0.0f;
     static inline double unscaledTimeAsDouble = 0.0;
     static inline float timeScale = 1.0f;
-    /// Frames begun since the scene started (the first frame is 1).
+    /// Steps begun since the scene started (the first is 1; a frame cut
+    /// into steps counts each).
     static inline int frameCount = 0;
     /// Longest scaled frame the fixed-step loop catches up on (s).
     static inline float maximumDeltaTime = 1.0f / 3.0f;
+    /// Frames longer than this (scaled, s) are run as several equal steps of
+    /// about this length, so that play does not depend on the frame rate;
+    /// 0 runs every frame as one step. Frame counts and "next frame" waits
+    /// count steps.
+    static inline float maximumStepTime = 1.0f / 60.0f;
     /// True while FixedUpdate and the physics step run.
     static inline bool inFixedTimeStep = false;
 
@@ -33,6 +39,7 @@ struct Time {
         timeScale = 1.0f;
         frameCount = 0;
         maximumDeltaTime = 1.0f / 3.0f;
+        maximumStepTime = 1.0f / 60.0f;
         inFixedTimeStep = false;
     }
 };

@@ -24,7 +24,8 @@ AssetCheckResult CheckAssets() {
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        std::string rel = fs::relative(it->path(), root, ec).generic_string();
+        // the name as it stands in the folder, links not followed
+        std::string rel = it->path().lexically_relative(root).generic_string();
         names.push_back(rel.substr(0, rel.size() - 5));
     }
     std::sort(names.begin(), names.end());
@@ -35,6 +36,13 @@ AssetCheckResult CheckAssets() {
         ++result.files;
         if (!Resources::IsSafeName(name)) {
             result.problems.push_back({name + ".json", "$", "the file name cannot be used as an asset name"});
+            continue;
+        }
+        if (std::optional<std::string> real = Resources::RealPathOutside(name)) {
+            result.problems.push_back(
+                {name + ".json", "$",
+                 Format("the file is a link that leads outside the assets folder (to {0}); the game refuses it",
+                        Quote(*real))});
             continue;
         }
         // a file with a "type" is a data asset; any other is a template

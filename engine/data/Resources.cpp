@@ -67,6 +67,10 @@ bool RefuseName(std::string_view name, const char* caller) {
     return true;
 }
 
+std::string LinkOut(const std::string& real) {
+    return Format("a link that leads outside the assets folder (to {0})", Quote(real));
+}
+
 // Reads and parses a file of the assets folder; false (reported) when it
 // cannot. missing is set when the file does not exist at all.
 bool LoadJson(std::string_view name, Json& out, bool& missing) {
@@ -80,6 +84,11 @@ bool LoadJson(std::string_view name, Json& out, bool& missing) {
     }
     LoadContext ctx;
     ctx.file = FileOf(name);
+    // A link may lead out of the folder, where a relative name cannot.
+    if (std::optional<std::string> real = Resources::RealPathOutside(name)) {
+        ctx.Report("$", "refused: the file is " + LinkOut(*real));
+        return false;
+    }
     if (!ReadFile(full, text)) {
         ctx.Report("$", "cannot read the file");
         return false;
@@ -157,6 +166,12 @@ void Resources::SetTemplateRef(const std::string& name, void* address, const Fie
         S().pendingRefs.push_back({name, address, type, ctx.file, path});
         return;
     }
+    if (it == S().templates.end()) {
+        if (std::optional<std::string> real = RealPathOutside(name)) {
+            ctx.Report(path, Format("template '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
+            return;
+        }
+    }
     SetRef(name, Load(name), address, type, ctx.file, path);
 }
 
@@ -207,6 +222,18 @@ bool Resources::IsSafeName(std::string_view name) {
         start = end + 1;
     }
     return true;
+}
+
+std::optional<std::string> Resources::RealPathOutside(std::string_view name) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(AssetsDir() + "/" + FileOf(name), ec);
+    if (ec) return std::nullopt;
+    const fs::path root = fs::canonical(AssetsDir(), ec);
+    if (ec) return std::nullopt;
+    auto [inRoot, inReal] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    (void)inReal;
+    if (inRoot == root.end()) return std::nullopt;
+    return real.string();
 }
 
 bool Resources::Exists(std::string_view name) {
@@ -261,6 +288,12 @@ GameObject* Resources::LoadNested(const std::string& name, const LoadContext& ct
     if (it != S().templates.end() && it->second.loading) {
         ctx.Report(path, Format("template '{0}' contains itself", Quote(name)));
         return nullptr;
+    }
+    if (it == S().templates.end()) {
+        if (std::optional<std::string> real = RealPathOutside(name)) {
+            ctx.Report(path, Format("template '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
+            return nullptr;
+        }
     }
     GameObject* root = Load(name);
     if (!root) {
@@ -354,6 +387,10 @@ std::shared_ptr<DataAsset> Resources::LoadAssetNested(const std::string& name, c
     }
     if (!Exists(name)) {
         ctx.Report(path, Format("unknown data asset '{0}'", Quote(name)));
+        return nullptr;
+    }
+    if (std::optional<std::string> real = RealPathOutside(name)) {
+        ctx.Report(path, Format("data asset '{0}' is refused: its file is {1}", Quote(name), LinkOut(*real)));
         return nullptr;
     }
     std::shared_ptr<DataAsset> asset = LoadAsset(name);

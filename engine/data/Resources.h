@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,10 @@ struct Resources {
 
     /// True when name stays inside the assets folder.
     static bool IsSafeName(std::string_view name);
+    /// Where the file of name really lies, when a link leads it out of the
+    /// assets folder (such files are refused like names that leave it);
+    /// nothing when it lies inside or does not exist.
+    static std::optional<std::string> RealPathOutside(std::string_view name);
     /// True when the name has a file (template or asset).
     static bool Exists(std::string_view name);
 

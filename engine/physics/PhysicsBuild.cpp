@@ -266,6 +266,8 @@ void PhysicsWorldImpl::AttachCollider(ColliderProxy* p) {
     btCollisionObject* o = p->object.get();
     o->setCollisionShape(p->shape.get());
     o->setUserPointer(static_cast<PhysicsTag*>(p));
+    p->body = b;
+    p->hears = Hears(p);
     o->setWorldTransform(frame);
     o->setInterpolationWorldTransform(frame);
     int flags = 0;
@@ -388,6 +390,7 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy* b) {
     b->version = t->changeVersion();
     for (ColliderProxy* p : b->triggers) p->local = frame.inverse() * ColliderFrame(p->owner);
     FollowTriggers(b);
+    for (JointProxy* jp : b->joints) PlaceJoint(jp);
 }
 
 void PhysicsWorldImpl::ApplyBodySettings(BodyProxy* b) {
@@ -510,6 +513,9 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
         jp->dirty = true;
         return;
     }
+    // A parked body's Bullet frame is not kept up to date.
+    for (BodyProxy* p : {a, b})
+        if (p && p->kinematic && !p->inBullet) p->rigid->setWorldTransform(BodyFrame(p));
     Transform* t = j->transform();
     Quaternion rot = t->rotation();
     Vector3 x = (rot * j->axis).normalized();
@@ -528,16 +534,33 @@ void PhysicsWorldImpl::BuildJoint(JointProxy* jp) {
     const float kDeg = SIMD_PI / 180.0f;
     float twist = std::max(std::fabs(j->lowTwistLimit), std::fabs(j->highTwistLimit));
     jp->constraint->setLimit(std::fabs(j->swing2Limit) * kDeg, std::fabs(j->swing1Limit) * kDeg, twist * kDeg);
-    world.addConstraint(jp->constraint.get(), !j->enableCollision);
     jp->a = a;
     jp->b = b;
     a->joints.push_back(jp);
     if (b) b->joints.push_back(jp);
+    PlaceJoint(jp);
+}
+
+void PhysicsWorldImpl::PlaceJoint(JointProxy* jp) {
+    if (!jp->constraint) return;
+    auto dynamic = [](const BodyProxy* b) { return b && b->inBullet && !b->kinematic; };
+    auto solid = [](const BodyProxy* b) { return b && b->inBullet && b->collides; };
+    // Bullet filters the pairs of bodies joined with collision off through
+    // the constraint: it stays in while both could touch.
+    const bool filters = !jp->owner->enableCollision && solid(jp->a) && solid(jp->b);
+    const bool needed = dynamic(jp->a) || dynamic(jp->b) || filters;
+    if (needed == jp->inBullet) return;
+    if (needed)
+        world.addConstraint(jp->constraint.get(), !jp->owner->enableCollision);
+    else
+        world.removeConstraint(jp->constraint.get());
+    jp->inBullet = needed;
 }
 
 void PhysicsWorldImpl::ReleaseJoint(JointProxy* jp) {
     if (!jp->constraint) return;
-    world.removeConstraint(jp->constraint.get());
+    if (jp->inBullet) world.removeConstraint(jp->constraint.get());
+    jp->inBullet = false;
     for (BodyProxy* b : {jp->a, jp->b})
         if (b && !b->kinematic) b->rigid->activate(true);
     jp->constraint.reset();

@@ -10,9 +10,35 @@
 
 void PhysicsWorldImpl::SyncIn() {
     SyncWorldSettings();
+    SyncHearing();
     SyncColliders();
     Flush();
     SyncBodies();
+}
+
+bool PhysicsWorldImpl::JointsInBullet(const BodyProxy* b) {
+    for (const JointProxy* jp : b->joints)
+        if (jp->inBullet) return true;
+    return false;
+}
+
+bool PhysicsWorldImpl::Hears(const ColliderProxy* p) {
+    // Events reach the collider's object, and the body's when it sits on a child.
+    const GameObject* own = p->owner->gameObject();
+    if (own->hearsTriggers()) return true;
+    return p->body && p->body->owner->gameObject()->hearsTriggers();
+}
+
+void PhysicsWorldImpl::SyncHearing() {
+    if (hearingVersion == GameObject::triggerHearingVersion()) return;
+    hearingVersion = GameObject::triggerHearingVersion();
+    for (Collider* c : colliders) {
+        ColliderProxy* p = c->_proxy.get();
+        if (!p->object || !p->trigger || p->hears) continue;
+        if (!(p->hears = Hears(p)) || !p->objectInWorld) continue;
+        // Its pairs were left out when they began: found again in this step.
+        world.refreshBroadphaseProxy(p->object.get());
+    }
 }
 
 void PhysicsWorldImpl::SyncWorldSettings() {
@@ -118,6 +144,13 @@ void PhysicsWorldImpl::SyncBodies() {
     for (Rigidbody* rb : bodies) {
         BodyProxy* b = rb->_proxy.get();
         if (!b->inWorld) continue;
+        // Parked: kinematic, out of Bullet, no triggers and nothing asked of
+        // it (a ragdoll limb of a living figure, moved by its animator).
+        // Nothing reads its Bullet side until it is rebuilt, which takes its
+        // placement and settings afresh.
+        if (b->kinematic && !b->inBullet && rb->isKinematic && !rb->_requested && b->triggers.empty() &&
+            !JointsInBullet(b))
+            continue;
         if (Untouched(rb, b, dt)) {
             // Resting, or moved by the step alone: only its velocity before
             // this step is noted.

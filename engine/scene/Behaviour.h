@@ -72,6 +72,13 @@ private:
             hooks |= kHookLateUpdate;
         return hooks;
     }
+    /// T overrides OnTriggerEnter or OnTriggerExit (read the same way).
+    template <class T>
+    static constexpr bool OverridesTriggerHooks() {
+        using Own = void (Behaviour::*)(Collider&);
+        return !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Own>; } ||
+               !requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Own>; };
+    }
 
     /// Brings hooks in line with the object's state: Awake when first
     /// active, OnEnable/OnDisable when becoming live or not.
@@ -88,6 +95,8 @@ private:
     // Set by GameObject::NewComponent; a behaviour made otherwise gets all
     // three (the base bodies are empty, so that costs time only).
     uint8_t _hooks = kAllHooks;
+    /// Its type has trigger hooks (set with _hooks; true when unknown).
+    bool _hearsTriggers = true;
     int _hookIndex[kHookCount] = {-1, -1, -1};  // slot in each of the scene's hook lists
     uint64_t _hookPass = 0;                     // the last hook pass that called it
     std::vector<uint64_t> _coroutineIds;

@@ -37,7 +37,10 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     raw->_gameObject = this;
     raw->_destroyInherited = IsDestroyRequested();
     _components.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->SyncState();
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (b->_hearsTriggers && _triggerHearers++ == 0) ++s_triggerHearingVersion;
+        b->SyncState();
+    }
     return raw;
 }
 

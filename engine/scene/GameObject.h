@@ -52,7 +52,10 @@ public:
     static std::unique_ptr<T> NewComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        if constexpr (std::is_base_of_v<Behaviour, T>) c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            c->Behaviour::_hooks = Behaviour::OverriddenHooks<T>();
+            c->Behaviour::_hearsTriggers = Behaviour::OverridesTriggerHooks<T>();
+        }
         return c;
     }
     /// Adds an already made component (reflection and copying use this).
@@ -95,6 +98,12 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
+    /// Some behaviour on it (enabled or not) has a trigger hook: the
+    /// physics leaves out pairs of triggers that nobody on either side hears.
+    bool hearsTriggers() const { return _triggerHearers > 0; }
+    /// Grows each time an object starts to hear triggers.
+    static uint32_t triggerHearingVersion() { return s_triggerHearingVersion; }
+
 private:
     friend class Scene;
     friend class Transform;
@@ -123,6 +132,8 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _tearingDown = false;  // being destroyed: hooks see it as inactive
+    int _triggerHearers = 0;    // its behaviours with trigger hooks
+    static inline uint32_t s_triggerHearingVersion = 0;
     std::vector<std::unique_ptr<Component>> _components;
 };
 

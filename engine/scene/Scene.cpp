@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,10 @@ uint64_t g_hookPass = 0;
 // Fixed steps run when the accumulator is within this of a full step, so
 // that 1/60 s frames give exactly one step each.
 constexpr double kStepTolerance = 1e-6;
+
+// Most steps one frame is cut into (a frame of maximumDeltaTime at a tenth
+// of the default step, or a fast time scale, stays bounded).
+constexpr int kMaxStepsPerFrame = 64;
 
 // Never freed: registered from static initialisers of any order.
 std::vector<void (*)()>& GameResets() {
@@ -176,6 +181,19 @@ void Scene::RunStarts() {
 
 void Scene::Step(float unscaledDeltaTime) {
     if (!IsLive()) return;
+    const float scaled = std::min(unscaledDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
+    // The nearest whole number of steps of maximumStepTime (a frame up to 1.5
+    // times it stays one step), so that frames of 1/15 or 1/4 s run as the
+    // very steps of 1/60 s frames.
+    int steps = 1;
+    if (Time::maximumStepTime > 0.0f && scaled > Time::maximumStepTime)
+        steps = std::clamp(static_cast<int>(std::lround(scaled / Time::maximumStepTime)), 1, kMaxStepsPerFrame);
+    const float unscaledStep = unscaledDeltaTime / static_cast<float>(steps);
+    const float scaledStep = scaled / static_cast<float>(steps);
+    for (int i = 0; i < steps && IsLive(); ++i) StepOnce(unscaledStep, scaledStep);
+}
+
+void Scene::StepOnce(float unscaledDeltaTime, float scaled) {
     g_current = this;
     Input::BeginFrame();
 
@@ -183,7 +201,6 @@ void Scene::Step(float unscaledDeltaTime) {
     Time::unscaledDeltaTime = unscaledDeltaTime;
     Time::unscaledTimeAsDouble += unscaledDeltaTime;
     Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
-    float scaled = std::min(unscaledDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
     Time::deltaTime = scaled;
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
@@ -311,5 +328,7 @@ void Scene::TearDown(Component* component) {
     }
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(component); b && b->_hearsTriggers) --go->_triggerHearers;
+    list.erase(it);
 }

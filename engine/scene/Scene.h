@@ -60,7 +60,12 @@ public:
 
     /// Runs one frame of unscaledDeltaTime seconds: input edges, Start,
     /// fixed steps (FixedUpdate + systems), Update, timed sequences,
-    /// LateUpdate, end-of-frame systems, then deferred destruction.
+    /// LateUpdate, end-of-frame systems, then deferred destruction. A frame
+    /// longer than Time::maximumStepTime (scaled, capped at
+    /// Time::maximumDeltaTime) runs as several equal steps of about that
+    /// length, each all of the above, so that what moves in Update cannot
+    /// jump over a trigger and a slow frame rate plays the game a fast one
+    /// does.
     void Step(float unscaledDeltaTime);
 
     /// First component of type T on an active object (or any object when
@@ -100,6 +105,9 @@ public:
     size_t LiveBehaviourCount() const { return _liveCount; }
 
 private:
+    /// One step of the frame: unscaled and scaled seconds.
+    void StepOnce(float unscaledDeltaTime, float scaledDeltaTime);
+
     friend class Object;
     friend class GameObject;
     friend class Transform;

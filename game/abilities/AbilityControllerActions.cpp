@@ -19,6 +19,7 @@
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/ProjectileManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/LevelController.h"
 #include "game/vfx/VFXManager.h"
@@ -101,6 +102,7 @@ Coroutine AbilityController::JumpSequence(AbilityData* abilityData, AnimationCur
 
 void AbilityController::JumpExplosion(Vector3 position, float radius, int damage, Character* source) {
     VFXManager::PlayVFX(VFXType::Ability_JumpHit, position + Vector3::up() * kJumpHitEffectHeight);
+    AudioManager::Emit("AbilityImpact.JumpAbility", position);
     DamagePlayers(position, radius, DamageType::Physical, damage, source, false);
 }
 
@@ -245,6 +247,7 @@ Coroutine AbilityController::MeteorSequence(AbilityData* abilityData, float mete
 
 void AbilityController::MeteorExplosion(Vector3 position, float radius, int damage, Character* source) {
     VFXManager::PlayVFX(VFXType::Explosion_Meteor, position);
+    AudioManager::Emit("AbilityImpact.MeteorAbility", position);
     DamagePlayers(position, radius, DamageType::Fire, damage, source, false);
 }
 

@@ -1,8 +1,10 @@
 #include "game/abilities/AbilityData.h"
 
 #include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
 #include "game/abilities/Ability.h"
 #include "game/characters/Character.h"
+#include "game/core/AudioManager.h"
 
 AbilityData::AbilityData(Character* source) : _source(source) {}
 
@@ -33,6 +35,7 @@ void AbilityData::UpdateChanced() {
 void AbilityData::Use() {
     Character* user = _source.Get();
     _isActive = true;
+    if (ability && user) AudioManager::Emit("Ability", ability->name, user->transform()->position());
     if (ability && user) ability->OnUse(user->Target.Get(), user, *this, level);
 }
 

@@ -10,6 +10,7 @@
 #include "game/combat/CharacterData.h"
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponController.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/LevelController.h"
 #include "game/core/PlayerManager.h"
@@ -116,6 +117,7 @@ void EnemyCharacter::Death() {
             }
         }
         VFXManager::PlayVFX(VFXType::Blast_Money_Big, _baseSpawnPosition + Vector3::up() * kMoneyBurstHeight);
+        AudioManager::Emit("CoinBurst.Big", _baseSpawnPosition);
     }
     if (Collider* main = collider()) main->SetEnabled(false);
 }

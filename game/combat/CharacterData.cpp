@@ -16,6 +16,7 @@
 #include "game/characters/Character.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/BaseElementalEffect.h"
+#include "game/core/AudioManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
@@ -140,12 +141,15 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
         change.element = attackData.StrongestType();
         OnAnyHealthChange.Invoke(change);
     }
+    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
+    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
     if (IsPlayer(source)) {
         if (CharacterData* sourceData = source->characterData()) sourceData->ChangeLevelExp(level);
         if (PlayerManager* pm = PlayerManager::Instance()) pm->AddMoney(Mathf::MultiplySaturated(level, kMoneyPerKillLevel));
+        AudioManager::Emit("CoinBurst", transform()->position());
     }
     if (GameObject* bar = _characterBar.Get()) bar->SetActive(false);
     RemoveVFX();
@@ -235,6 +239,7 @@ void CharacterData::ChangeLevel(int amount) {
     AddVFX(VFXType::Buff_LevelUp, kLevelUpEffectOffset, kLevelUpEffectDuration);
     if (Character* self = _character.Get()) self->PlayAnimation("level_up");
     HapticManager::HapticMedium();
+    AudioManager::Emit("LevelUp", transform()->position());
 }
 
 void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
@@ -248,6 +253,7 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     Character* self = _character.Get();
     const Vector3 feet = self ? self->transform()->position() : transform()->position();
     VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
+    AudioManager::Emit("LevelUp", feet);
     if (self) self->PlayAnimation("level_up");
 }
 

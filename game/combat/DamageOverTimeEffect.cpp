@@ -4,9 +4,12 @@
 
 #include "engine/core/Debug.h"
 #include "engine/data/Reflect.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/ElementalEffect.h"
+#include "game/core/AudioManager.h"
+#include "game/vfx/VFXType.h"
 
 namespace {
 const Vector3 kDebuffOffset{0.0f, 1.5f, 0.0f};
@@ -29,6 +32,7 @@ void DamageOverTimeEffect::OnAttack(CharacterData* target, CharacterData*, Attac
                                attackData.Source());
     Debug::LogFormat(_kind.logFormat, level, damage, duration, rate);
     target->AddVFX(_kind.debuff, kDebuffOffset, duration);
+    AudioManager::Emit("Effect", VFXTypeName(_kind.debuff), target->transform()->position());
 }
 
 FW_REFLECT(DamageOverTimeEffect) {

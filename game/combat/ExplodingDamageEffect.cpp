@@ -9,6 +9,8 @@
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/ElementalEffect.h"
+#include "game/core/AudioManager.h"
+#include "game/vfx/VFXType.h"
 
 namespace {
 const Vector3 kDebuffOffset{0.0f, 1.5f, 0.0f};
@@ -46,6 +48,7 @@ void ExplodingDamageEffect::OnAttack(CharacterData* target, CharacterData*, Atta
                                attackData.Source());
     Debug::LogFormat(_kind.logFormat, level, damage, duration, rate);
     target->AddVFX(_kind.debuff, kDebuffOffset, duration);
+    AudioManager::Emit("Effect", VFXTypeName(_kind.debuff), target->transform()->position());
 }
 
 FW_REFLECT(ExplodingDamageEffect) {

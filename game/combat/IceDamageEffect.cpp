@@ -1,7 +1,10 @@
 #include "game/combat/IceDamageEffect.h"
 
 #include "engine/data/Reflect.h"
+#include "engine/scene/Transform.h"
 #include "game/combat/CharacterData.h"
+#include "game/core/AudioManager.h"
+#include "game/vfx/VFXType.h"
 
 namespace {
 const Vector3 kDebuffOffset{0.0f, 1.5f, 0.0f};
@@ -19,6 +22,7 @@ void IceDamageEffect::OnAttack(CharacterData* target, CharacterData*, AttackData
         target->AddTimedModifier(slow, duration, "DecreaseMoveSpeed");
     }
     target->AddVFX(VFXType::Debuff_Ice, kDebuffOffset, duration);
+    AudioManager::Emit("Effect", VFXTypeName(VFXType::Debuff_Ice), target->transform()->position());
 }
 
 FW_REFLECT(IceDamageEffect) {

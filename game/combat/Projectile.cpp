@@ -15,6 +15,7 @@
 #include "game/combat/ProjectileManager.h"
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponData.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameSettings.h"
 #include "game/player/PlayerCharacter.h"
@@ -52,6 +53,7 @@ void Projectile::Init(Weapon* weapon) {
     if (ProjectileDamageVisual* visual = _projectileDamageVisual.Get()) visual->UpdateVisual(data);
 
     if (const GameSettings* settings = GameSettings::Instance()) {
+        // Every arrow takes the archer's arrow upgrades, an enemy's too, on purpose.
         const GameSettings::PlayerParameters& p = settings->playerParameters;
         _penetrationsCount = p.projectilePenetrationLevel;
         _ricochetCharacterCount = p.projectileRicochetCharacterLevel;
@@ -125,6 +127,7 @@ void Projectile::OnCollisionEnter(Collision& collision) {
     const GameObject* other = collision.collider ? collision.collider->gameObject() : nullptr;
     if (!OnLayer(other, "Wall")) return;
     VFXManager::PlayVFX(VFXType::Impact_Arrow_Base, transform()->position());
+    AudioManager::Emit("ArrowHit.Wall", transform()->position());
     if (_ricochetObstacleCount <= 0 || collision.contactCount() == 0) {
         Free();
         return;
@@ -143,6 +146,7 @@ void Projectile::OnTriggerEnter(Collider& other) {
     if (!figure) return;
     if (Weapon* w = _weapon.Get()) w->Attack(figure, attackEffectsKeys());
     VFXManager::PlayVFX(VFXType::Impact_Arrow_Base, transform()->position());
+    AudioManager::Emit("ArrowHit", transform()->position());
     if (!HasHit(figure)) _hitTargets.emplace_back(figure);
 
     RicochetData choice;

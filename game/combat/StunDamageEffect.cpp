@@ -1,8 +1,11 @@
 #include "game/combat/StunDamageEffect.h"
 
 #include "engine/data/Reflect.h"
+#include "engine/scene/Transform.h"
 #include "game/characters/Character.h"
 #include "game/combat/CharacterData.h"
+#include "game/core/AudioManager.h"
+#include "game/vfx/VFXType.h"
 
 namespace {
 const Vector3 kDebuffOffset{0.0f, 3.0f, 0.0f};
@@ -15,6 +18,7 @@ void StunDamageEffect::OnAttack(CharacterData* target, CharacterData*, AttackDat
     const float duration = Sample(timeCurve, level);
     if (!Roll(Sample(chanceCurve, level))) return;
     target->AddVFX(VFXType::Debuff_Stun, kDebuffOffset, duration);
+    AudioManager::Emit("Effect", VFXTypeName(VFXType::Debuff_Stun), target->transform()->position());
     CharacterData::StatModifier stun;
     stun.ModifierMode = CharacterData::StatModifier::Mode::Absolute;
     stun.disabled = true;

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/characters/Character.h"
+#include "game/core/AudioManager.h"
 #include "game/combat/AttackEffect.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectileManager.h"
@@ -117,6 +118,7 @@ void Weapon::Volley(Vector3 direction) {
         SetSpreadShoot(spread, direction);
     else
         projectilesSpreadDirections.clear();
+    AudioManager::Emit("Shot", EnumOf<WeaponType>().NameOf(static_cast<int64_t>(weaponType)), transform()->position());
     // Spawning may grow the pool but never touches these lists.
     for (const Vector3& point : projectilesForwardPoints) SpawnProjectile(point, direction);
     const Vector3 origin = transform()->position();
@@ -127,6 +129,7 @@ Coroutine Weapon::ShootBurst() {
     int count = 0;
     while (true) {
         const GameSettings* settings = GameSettings::Instance();
+        // Every weapon bursts by the archer's burst level, enemy bows too, on purpose.
         if (!settings || count >= settings->playerParameters.projectileBurstLevel) co_return;
         co_await WaitForSeconds(kBurstDelay);
         ShootProjectile();

@@ -10,6 +10,7 @@
 #include "game/combat/AttackData.h"
 #include "game/combat/AttackEffect.h"
 #include "game/combat/CharacterData.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameSettings.h"
 #include "game/player/PlayerCharacter.h"
 
@@ -67,10 +68,14 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
 
     const GameSettings* settings = GameSettings::Instance();
     const GameSettings::PlayerParameters params = settings ? settings->playerParameters : GameSettings::PlayerParameters{};
+    // On purpose for every wielder, enemies too: the archer's critical-hit
+    // gates sharpen every weapon in the level (only the damage gate below is the archer's own).
     const int roll = Random::Range(0, 100);
     if (params.criticalChance >= static_cast<float>(roll)) {
         damage = params.criticalDamage / 100.0f * damage + damage;
         attack.critical = true;
+        if (targetCharacter && dynamic_cast<PlayerCharacter*>(sourceCharacter))
+            AudioManager::Emit("CriticalHit", targetCharacter->transform()->position());
     }
     int physical = static_cast<int>(std::ceil(damage)) + static_cast<int>(stats.damage);
     // The damage gates raise this counter for the archer's attacks only.

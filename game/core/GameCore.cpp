@@ -9,6 +9,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/characters/Character.h"
 #include "game/characters/EnabledEnemiesDataSO.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HapticManager.h"
@@ -143,6 +144,8 @@ void GameCore::LevelBoss() {
     if (PlayerManager* pm = _playerManager.Get()) pm->EnableBossBattle(true);
     if (::GameUI* ui = GameUI.Get()) ui->ShowBossBar(CurrentLevel.Get());
     StartCoroutine(StartBossBattle());
+    AudioManager::Emit("BossBattle", transform()->position());
+    AudioManager::SetMusic("MusicBoss");
 }
 
 Coroutine GameCore::StartBossBattle() {
@@ -177,6 +180,7 @@ Coroutine GameCore::TranistionToNextLevel() {
     if (LevelController* level = CurrentLevel.Get()) Object::Destroy(level->gameObject());
     _transition = {};
     InitLevel();
+    AudioManager::SetMusic("Music");
 }
 
 void GameCore::Pause(bool enable) {

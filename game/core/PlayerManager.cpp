@@ -6,6 +6,8 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
+#include "engine/scene/Transform.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelController.h"
@@ -88,6 +90,7 @@ void PlayerManager::ResetPlayerController() {
 void PlayerManager::AddMoney(int amount) {
     if (GameData* data = GameData::Instance()) data->SetMoney(Mathf::AddSaturated(data->Money(), amount));
     if (GameUI* ui = GameUI::Instance()) ui->UpdateMoneyScreen();
+    if (amount > 0) AudioManager::Emit("MoneyCounted", transform()->position());
 }
 
 void PlayerManager::IncreasePlayerStartLevel(int amount) {

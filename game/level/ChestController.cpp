@@ -15,6 +15,7 @@
 #include "game/characters/EnabledEnemiesDataSO.h"
 #include "game/combat/CharacterData.h"
 #include "game/combat/Projectile.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameCore.h"
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
@@ -77,6 +78,7 @@ void ChestController::DropMoney() {
         bar->UpdateHealth(_baseMoney != 0 ? static_cast<float>(money) / static_cast<float>(_baseMoney) : 0.0f);
     StartWobble();
     const Vector3 at = transform()->position();
+    AudioManager::Emit(money <= 0 ? "ChestOpened" : "ChestHit", at);
     if (money <= 0) {
         VFXManager::PlayVFX(VFXType::Blast_Money_Big, at + Vector3::up() * kBigBlastHeight);
         gameObject()->SetActive(false);

@@ -11,6 +11,7 @@
 #include "game/combat/Weapon.h"
 #include "game/combat/WeaponController.h"
 #include "game/combat/WeaponManager.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HapticManager.h"
 #include "game/level/PowerUpGateController.h"
@@ -50,6 +51,7 @@ void PowerUpGate::Use(Character* character) {
     if (CharacterData* data = character->characterData())
         data->AddVFX(VFXType::Buff_PowerUp, Vector3::up() * kBurstHeight, kBurstDuration);
     HapticManager::HapticMedium();
+    AudioManager::Emit("GatePassed", PowerUpTypeName(_powerUpType), character->transform()->position());
 }
 
 void PowerUpGate::Apply(Character* character) const {

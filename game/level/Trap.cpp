@@ -11,6 +11,7 @@
 #include "game/characters/Character.h"
 #include "game/combat/AttackEffect.h"
 #include "game/combat/WeaponData.h"
+#include "game/core/AudioManager.h"
 #include "game/vfx/VFXManager.h"
 
 void Trap::Awake() {
@@ -28,6 +29,7 @@ void Trap::OnTriggerEnter(Collider& other) {
     Character* character = go->GetComponent<Character>();
     if (!character) return;
     if (own) own->SetEnabled(false);
+    if (const TypeInfo* kind = TypeRegistry::Of(*this)) AudioManager::Emit("TrapSprung", kind->name, transform()->position());
     Use(character);
 }
 

@@ -2,20 +2,28 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 
 namespace {
 
-constexpr int kSources = 24;  // simultaneous one-shots; the oldest is cut when all are busy
+// Stereo frames per block and blocks kept queued: about 93 ms ahead on the
+// desktop; the browser's main thread stalls more, so it keeps 139 ms.
+constexpr int kBlockFrames = 1024;
+#ifdef __EMSCRIPTEN__
+constexpr int kBlocks = 6;
+#else
+constexpr int kBlocks = 4;
+#endif
 
+#ifndef __EMSCRIPTEN__
 // While a device is looked for, OpenAL Soft and the sound libraries under it
 // (ALSA) print their own lines on standard error: a screenful on a machine
 // without sound. This sends standard error to /dev/null for that time; our
@@ -44,6 +52,9 @@ public:
 private:
     int _saved = -1;
 };
+#else
+struct QuietStandardError {};
+#endif
 
 ALCdevice* OpenDefaultDevice() {
     QuietStandardError quiet;
@@ -68,87 +79,84 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Create() {
     std::unique_ptr<OpenALAudioBackend> b(new OpenALAudioBackend());
     b->_device = device;
     b->_context = context;
-    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
-    for (int i = 0; i < kSources; ++i) {
-        ALuint s = 0;
-        alGenSources(1, &s);
-        if (alGetError() != AL_NO_ERROR) break;
-        alSourcef(s, AL_REFERENCE_DISTANCE, 8.0f);
-        alSourcef(s, AL_MAX_DISTANCE, 500.0f);
-        b->_sources.push_back(s);
-    }
-    if (b->_sources.empty()) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    ALuint buffers[kBlocks] = {};
+    if (alGetError() == AL_NO_ERROR) alGenBuffers(kBlocks, buffers);
+    if (!source || alGetError() != AL_NO_ERROR) {
         Debug::Log("Sound device gives no sources; sounds are not played");
-        return nullptr;
+        if (source) alDeleteSources(1, &source);
+        return nullptr;  // the destructor closes the device
     }
+    b->_source = source;
+    b->_buffers.assign(buffers, buffers + kBlocks);
+    // the mix is already placed: the stream sits on the listener, unattenuated
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    for (ALuint buf : b->_buffers) b->Queue(buf);
+    alSourcePlay(source);
     return b;
 }
 
 OpenALAudioBackend::~OpenALAudioBackend() {
     if (!_context) return;
     alcMakeContextCurrent(static_cast<ALCcontext*>(_context));
-    for (ALuint s : _sources) {
-        alSourceStop(s);
-        alDeleteSources(1, &s);
+    if (_source) {
+        alSourceStop(_source);
+        alSourcei(_source, AL_BUFFER, 0);
+        alDeleteSources(1, &_source);
     }
-    for (auto& [id, buf] : _buffers) alDeleteBuffers(1, &buf);
+    if (!_buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(_buffers.size()), _buffers.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(static_cast<ALCcontext*>(_context));
     alcCloseDevice(static_cast<ALCdevice*>(_device));
 }
 
-uint32_t OpenALAudioBackend::BufferFor(const AudioClip& clip) {
-    auto it = _buffers.find(clip.id.value());
-    if (it != _buffers.end()) return it->second;
-    ALuint buf = 0;
-    alGenBuffers(1, &buf);
-    ALenum format = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buf, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
-                 clip.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-        Debug::Log(Format("Audio clip {0} not playable", clip.name));
-        alDeleteBuffers(1, &buf);
-        buf = 0;
-    }
-    _buffers.emplace(clip.id.value(), buf);  // a failed clip is not retried every play
-    return buf;
+void OpenALAudioBackend::Queue(uint32_t buffer) {
+    _block.resize(2 * kBlockFrames);
+    _mixer.Mix(_block.data(), kBlockFrames);
+    alBufferData(buffer, AL_FORMAT_STEREO16, _block.data(), static_cast<ALsizei>(_block.size() * sizeof(int16_t)),
+                 AudioMixer::kSampleRate);
+    ALuint b = buffer;
+    alSourceQueueBuffers(_source, 1, &b);
+    ++_blocks;
 }
 
-void OpenALAudioBackend::Play(const AudioClip& clip, Vector3 position, float volume) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || (clip.channels != 1 && clip.channels != 2)) return;
-    ALuint buf = BufferFor(clip);
-    if (!buf) return;
-    // a free source, else the one started longest ago
-    ALuint source = 0;
-    for (size_t k = 0; k < _sources.size() && !source; ++k) {
-        ALuint s = _sources[(_nextSource + k) % _sources.size()];
-        ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
-        if (state != AL_PLAYING) source = s;
+void OpenALAudioBackend::Pump() {
+    ALint processed = 0;
+    alGetSourcei(_source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint buf = 0;
+        alSourceUnqueueBuffers(_source, 1, &buf);
+        if (alGetError() != AL_NO_ERROR || !buf) break;
+        Queue(buf);
     }
-    if (!source) source = _sources[_nextSource % _sources.size()];
-    _nextSource = (_nextSource + 1) % _sources.size();
-    alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buf));
-    alSource3f(source, AL_POSITION, position.x, position.y, -position.z);  // mirrored like the listener
-    alSourcef(source, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
-    alSourcePlay(source);
-    ++_plays;
+    // a stall longer than the queue (a hidden tab, a slow frame) stops the
+    // source once it runs dry: start it again on what is queued now
+    ALint state = 0;
+    alGetSourcei(_source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) alSourcePlay(_source);
 }
 
-void OpenALAudioBackend::SetListener(Vector3 p, Vector3 forward, Vector3 up) {
-    // OpenAL is right-handed; mirror z so that left and right come out right
-    alListener3f(AL_POSITION, p.x, p.y, -p.z);
-    const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
-    alListenerfv(AL_ORIENTATION, orientation);
+void OpenALAudioBackend::Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) {
+    _mixer.Play(clip, position, options);
 }
 
-int OpenALAudioBackend::PlayingCount() const {
-    int n = 0;
-    for (ALuint s : _sources) {
-        ALint state = 0;
-        alGetSourcei(s, AL_SOURCE_STATE, &state);
-        if (state == AL_PLAYING) ++n;
-    }
-    return n;
+void OpenALAudioBackend::PlayMusic(const AudioClip* clip, float volume) { _mixer.PlayMusic(clip, volume); }
+
+void OpenALAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
+    _mixer.Play(clip, position, options);
+}
+
+void OpenALAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) { _mixer.PlayMusic(clip, volume); }
+
+void OpenALAudioBackend::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
+    _mixer.SetListener(position, forward, up);
+}
+
+void OpenALAudioBackend::EndFrame(float) {
+    _mixer.NewFrame();
+    Pump();
 }

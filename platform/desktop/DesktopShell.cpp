@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct WindowState {
     bool screenshotRequested = false;
+    const std::function<void(KeyCode)>* onKeyDown = nullptr;
 };
 
 KeyCode MapKey(int key) {
@@ -61,8 +63,9 @@ void OnKey(GLFWwindow* w, int key, int, int action, int) {
     if (action == GLFW_REPEAT) return;
     KeyCode k = MapKey(key);
     if (k != KeyCode::None) Input::SetKey(k, action == GLFW_PRESS);
-    if (key == GLFW_KEY_F12 && action == GLFW_PRESS)
-        static_cast<WindowState*>(glfwGetWindowUserPointer(w))->screenshotRequested = true;
+    auto* state = static_cast<WindowState*>(glfwGetWindowUserPointer(w));
+    if (key == GLFW_KEY_F12 && action == GLFW_PRESS) state->screenshotRequested = true;
+    if (k != KeyCode::None && action == GLFW_PRESS && state->onKeyDown && *state->onKeyDown) (*state->onKeyDown)(k);
 }
 
 void OnMouseButton(GLFWwindow* w, int button, int action, int) {
@@ -114,6 +117,7 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
         return 1;
     }
     WindowState state;
+    state.onKeyDown = &settings.onKeyDown;
     glfwSetWindowUserPointer(window, &state);
     glfwMakeContextCurrent(window);
     glfwSetKeyCallback(window, OnKey);
@@ -161,8 +165,17 @@ int DesktopShell::Run(Scene& scene, const DesktopSettings& settings) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             if (frame == 0 || dt <= 0.0f) dt = 1.0f / 60.0f;
+            if (settings.beforeStep) dt = settings.beforeStep(dt);
             scene.Step(dt);
+            if (settings.afterStep) {
+                const int code = settings.afterStep();
+                if (code >= 0) {
+                    exitCode = code;
+                    break;
+                }
+            }
             Camera::SyncAudioListener();
+            Audio::EndFrame(dt);
 
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderer.Render(&scene, fw, fh);

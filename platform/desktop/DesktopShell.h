@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
+
 class Scene;
 
 /// The desktop window: GLFW with a GLES 3 context, mouse as the primary
@@ -21,6 +23,14 @@ struct DesktopSettings {
     int screenshotAtFrame = 0;
     /// Called once the window and its GL context are up (e.g. to open sound).
     std::function<void()> onOpen;
+    /// Called before each frame's step with the measured frame time (s);
+    /// returns the time to step (a replay hands out the recorded one).
+    std::function<float(float measured)> beforeStep;
+    /// Called after each frame's step; a result of 0 or more ends the run
+    /// with that exit code.
+    std::function<int()> afterStep;
+    /// Called when a key goes down (a recording toggled by F9).
+    std::function<void(KeyCode key)> onKeyDown;
 };
 
 struct DesktopShell {

@@ -7,7 +7,7 @@
 
 EM_JS(void, fw_web_publish, (int level, int money, int startLevel, const char* screen, int transition,
                              const char* control, int hasArcher, int archerDead, const float* at, int frame,
-                             double stepMs, double renderMs), {
+                             double stepMs, double renderMs, double renderScale), {
     var g = window.__game || (window.__game = {});
     g.level = level;
     g.money = money;
@@ -23,10 +23,11 @@ EM_JS(void, fw_web_publish, (int level, int money, int startLevel, const char* s
     g.frame = frame;
     g.stepMs = stepMs;
     g.renderMs = renderMs;
+    g.renderScale = renderScale;
     var audio = Module.fwAudioContexts ? Module.fwAudioContexts() : [];
     g.audio = audio.length ? audio[0].state : 'none';
     var s = Module.fwStorage;
-    if (s) g.storage = { loaded: s.loaded, syncs: s.syncs, failures: s.failures, idle: s.idle() };
+    if (s) g.storage = { loaded: s.loaded, trusted: s.trusted, syncs: s.syncs, failures: s.failures, idle: s.idle() };
 });
 
 EM_JS(void, fw_web_start_failed, (const char* text), {
@@ -41,5 +42,5 @@ void WebPage::Publish(const WebGameState& state) {
                          state.archerOnPath.x, state.archerOnPath.y, state.archerOnPath.z};
     fw_web_publish(state.level, state.money, state.startLevel, state.screen, state.transition ? 1 : 0,
                    state.control, state.hasArcher ? 1 : 0, state.archerDead ? 1 : 0, at, Time::frameCount, t.stepMs,
-                   t.renderMs);
+                   t.renderMs, t.renderScale);
 }

@@ -24,7 +24,7 @@ struct WebGameState {
 struct WebPage {
     /// Tells the player on the page that the game cannot start, and why.
     static void ReportStartFailure(const char* text);
-    /// Writes state, the frame count, the shell's frame times, the sound's
+    /// Writes state, the frame count, the shell's frame times and render scale, the sound's
     /// state ("running", "suspended", "none") and the stored files' syncs
     /// into window.__game.
     static void Publish(const WebGameState& state);

@@ -3,10 +3,12 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -59,6 +61,28 @@ EM_JS(void, fw_web_canvas_rect, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// The page was hidden: the sound stops and the page shows its pause screen,
+// whose tap calls Module.fwResume (which asks the next frame to go on).
+EM_JS(void, fw_web_paused, (), {
+    if (Module.fwAudioContexts) Module.fwAudioContexts().forEach(function(c) { c.suspend(); });
+    if (Module.onPaused) Module.onPaused();
+});
+
+// The tap on the pause screen is a gesture: the sound may start again.
+EM_JS(void, fw_web_resumed, (), {
+    if (Module.fwAudioContexts) Module.fwAudioContexts().forEach(function(c) { c.resume(); });
+});
+
+EM_JS(void, fw_web_install_resume, (), {
+    Module.fwResume = function() { Module._fw_web_resume(); };
+});
+
+// The page's ?scale=N for the render scale cap, 0 when it gives none.
+EM_JS(double, fw_web_render_scale_asked, (), {
+    var v = Number(new URLSearchParams(location.search).get('scale'));
+    return v >= 0.5 && v <= 4 ? v : 0;
+});
+
 // Tells the page that a frame is on the canvas (its loading bar goes).
 EM_JS(void, fw_web_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -76,6 +100,9 @@ struct ShellState {
     int width = 0, height = 0;
     double lastStep = 0.0;
     bool firstFrameShown = false;
+    float maxRenderScale = WebSettings::kDefaultMaxRenderScale;
+    bool paused = false;
+    bool resumeAsked = false;
     // averages over the last second
     double stepSum = 0.0, renderSum = 0.0;
     int sampleCount = 0;
@@ -154,12 +181,24 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     return EM_FALSE;
 }
 
+/// The page is hidden (app switch, screen off): no frame is stepped or drawn
+/// until the player taps the pause screen, fingers are let go, the sound
+/// stops, and what is stored goes to the database.
+void Pause(ShellState& s) {
+    if (s.paused) return;
+    s.paused = true;
+    s.resumeAsked = false;
+    s.times.paused = true;
+    s.pointer.ReleaseAll();
+    if (s.settings.onPause) s.settings.onPause();
+    // analytics lines are appended between saves: keep them too
+    WebStorage::Sync();
+    fw_web_paused();
+    Debug::Log("Paused: the page was hidden");
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (e->hidden) {
-        g_state->pointer.ReleaseAll();
-        // analytics lines are appended between saves: keep them too
-        WebStorage::Sync();
-    }
+    if (e->hidden) Pause(*g_state);
     return EM_FALSE;
 }
 
@@ -169,7 +208,8 @@ void Resize(ShellState& s) {
     fw_web_canvas_rect(s.canvas.c_str(), rect);
     s.left = rect[0];
     s.top = rect[1];
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), static_cast<double>(s.maxRenderScale));
+    s.times.renderScale = static_cast<float>(ratio);
     int w = static_cast<int>(std::lround(rect[2] * ratio)), h = static_cast<int>(std::lround(rect[3] * ratio));
     if (w < 1) w = 1;
     if (h < 1) h = 1;
@@ -186,6 +226,15 @@ void Resize(ShellState& s) {
 
 void Frame() {
     ShellState& s = *g_state;
+    if (s.paused) {
+        if (!s.resumeAsked) return;
+        s.paused = s.resumeAsked = false;
+        s.times.paused = false;
+        // the time away is no frame time
+        s.lastStep = 0.0;
+        fw_web_resumed();
+        Debug::Log("Going on after the pause");
+    }
     const double now = emscripten_get_now();
     // The browser calls at the display's rate; a faster display than the
     // game's frame rate skips calls (a few ms early still counts as due).
@@ -201,6 +250,7 @@ void Frame() {
     s.scene->Step(dt);
     const double stepped = emscripten_get_now();
     Camera::SyncAudioListener();
+    Audio::EndFrame(dt);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const double renderStart = emscripten_get_now();
     s.renderer.Render(s.scene.get(), s.width, s.height);
@@ -254,6 +304,8 @@ bool WebShell::Start(std::unique_ptr<Scene> scene, WebSettings settings) {
     s.scene = std::move(scene);
     s.settings = std::move(settings);
     s.canvas = s.settings.canvas;
+    s.maxRenderScale = s.settings.maxRenderScale;
+    if (double asked = fw_web_render_scale_asked(); asked > 0.0) s.maxRenderScale = static_cast<float>(asked);
     if (!s.renderer.Init()) {
         Debug::Log("Cannot draw: the renderer does not start on this WebGL 2 context");
         return false;
@@ -278,9 +330,15 @@ bool WebShell::Start(std::unique_ptr<Scene> scene, WebSettings settings) {
 
     if (s.settings.onOpen) s.settings.onOpen();
     fw_web_resume_audio_on_gesture();
+    fw_web_install_resume();
     // The browser's animation frames; 0 leaves the rate to the display.
     emscripten_set_main_loop(Frame, 0, EM_FALSE);
     return true;
+}
+
+/// The pause screen's tap (Module.fwResume): the next frame goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void fw_web_resume() {
+    if (g_state && g_state->paused) g_state->resumeAsked = true;
 }
 
 WebShell::FrameTimes WebShell::frameTimes() { return g_state ? g_state->times : FrameTimes{}; }

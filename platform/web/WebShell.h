@@ -5,8 +5,10 @@
 class Scene;
 
 /// The browser shell: a WebGL 2 context on the page's canvas, its drawing
-/// buffer sized by the device pixel ratio, touch and mouse as the primary
-/// pointer, keys, and the browser's animation-frame loop.
+/// buffer sized by the device pixel ratio up to a render scale cap (the
+/// browser stretches it over the canvas's box), touch and mouse as the
+/// primary pointer, keys, and the browser's animation-frame loop. A hidden
+/// page pauses the game until the player taps the page's pause screen.
 struct WebSettings {
     /// CSS selector of the page's canvas.
     const char* canvas = "#canvas";
@@ -14,6 +16,13 @@ struct WebSettings {
     std::function<void()> onOpen;
     /// Called after every drawn frame (e.g. to publish state to the page).
     std::function<void()> afterFrame;
+    /// Called when the page is hidden and the game pauses (e.g. to save).
+    std::function<void()> onPause;
+    /// Drawing-buffer pixels per CSS pixel at most: a phone's 3 device
+    /// pixels per CSS pixel cost nine times the fill of one; the page's
+    /// ?scale=N (0.5 to 4) replaces it.
+    float maxRenderScale = kDefaultMaxRenderScale;
+    static constexpr float kDefaultMaxRenderScale = 1.5f;
 };
 
 struct WebShell {
@@ -31,6 +40,10 @@ struct WebShell {
         double renderMs = 0.0;
         /// Frames stepped since the start.
         long frames = 0;
+        /// Drawing-buffer pixels per CSS pixel in use.
+        float renderScale = 1.0f;
+        /// Whether the game waits for a tap after the page was hidden.
+        bool paused = false;
     };
     static FrameTimes frameTimes();
 };

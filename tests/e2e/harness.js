@@ -52,21 +52,26 @@ function get(url) {
   });
 }
 
-/** Starts scripts/serve-web.sh on a free port; resolves to { url, stop }. */
-async function startServer() {
-  const port = await freePort();
+/** Starts scripts/serve-web.sh; resolves to { url, port, stop }. root serves another folder than
+ *  build/web; port reuses a port (a server started again where a page was served before). */
+async function startServer({ root = null, port = null } = {}) {
+  port = port || await freePort();
+  const env = { ...process.env };
+  if (root) env.FW_WEB_ROOT = root;
   const child = spawn('bash', [path.join(ROOT, 'scripts', 'serve-web.sh'), String(port)],
-                      { cwd: ROOT, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
+                      { cwd: ROOT, env, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
   const url = `http://127.0.0.1:${port}/`;
-  const stop = () => {
-    try { process.kill(-child.pid, 'SIGTERM'); } catch (e) { /* already gone */ }
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  const stop = async () => {
+    try { process.kill(-child.pid, 'SIGTERM'); } catch (e) { return; /* already gone */ }
+    await exited;
   };
   for (let i = 0; i < 100; i++) {
     if (child.exitCode !== null) throw new Error(`serve-web.sh stopped with status ${child.exitCode}`);
-    if ((await get(url + 'index.html')) === 200) return { url, stop };
+    if ((await get(url + 'index.html')) === 200) return { url, port, stop };
     await new Promise((r) => setTimeout(r, 100));
   }
-  stop();
+  await stop();
   throw new Error('serve-web.sh did not answer within 10 s');
 }
 
@@ -102,7 +107,8 @@ async function state(page) {
       firstFrameAt: g.firstFrameAt ?? null, failed: g.failed ?? null, frame: g.frame ?? 0,
       level: g.level, money: g.money, startLevel: g.startLevel, screen: g.screen, transition: g.transition, control: g.control,
       archer: g.archer ?? null, vibrations: g.vibrationCount || 0, audio: g.audio,
-      storage: g.storage ?? null, stepMs: g.stepMs, renderMs: g.renderMs,
+      storage: g.storage ?? null, stepMs: g.stepMs, renderMs: g.renderMs, renderScale: g.renderScale,
+      paused: !!g.paused, offline: g.offline ?? null, download: g.download ?? null,
     };
   });
 }
@@ -129,6 +135,45 @@ async function readGameFile(page, path) {
       return null;
     }
   }, path);
+}
+
+/** The entries of the browser database that holds the stored folder (IDBFS: one object per file
+ *  or folder, keyed by its path). get(path) is the entry's file content as text (null when the
+ *  entry is missing), put(path, value) writes an entry as it is, remove(path) deletes one. */
+async function storedEntry(page, op, key, value = null) {
+  return page.evaluate(([op, key, value]) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], op === 'get' ? 'readonly' : 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      let result = null;
+      if (op === 'get') {
+        const req = store.get(key);
+        req.onsuccess = () => {
+          const e = req.result;
+          result = e && e.contents ? new TextDecoder().decode(e.contents) : null;
+        };
+      } else if (op === 'put') {
+        store.put({ ...value, timestamp: new Date() }, key);
+      } else {
+        store.delete(key);
+      }
+      tx.oncomplete = () => { db.close(); resolve(result); };
+      tx.onerror = () => { db.close(); reject(tx.error); };
+    };
+  }), [op, key, value]);
+}
+
+/** Makes the page hidden or shown as an app switch or a screen turned off does: document.hidden
+ *  and visibilityState change, then the visibilitychange event. */
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 /** Opens the page and waits for the game's first frame on the canvas. */
@@ -324,6 +369,6 @@ async function checkScreen(page, name, region = null, loose = LOOSE) {
 }
 
 module.exports = {
-  readGameFile, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
+  readGameFile, storedEntry, setHidden, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
   STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, saveScreen, checkScreen,
 };

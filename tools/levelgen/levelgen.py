@@ -231,9 +231,12 @@ def level(n):
     kids = []
     ground_len = road_end + 120.0
     xs = [p[0] for p in points]
+    # the three levels of a chapter share a theme; their ground shades apart
+    shade = 1.0 + 0.06 * ((n - 1) % 3 - 1)
+    ground_color = vec(*[min(1.0, c * shade) for c in theme["ground"]])
     kids.append({"name": "Ground", "position": vec((min(xs) + max(xs)) / 2.0, -0.05, ground_len / 2.0 - 30.0),
                  "scale": vec(28, 1, (ground_len + 60.0) / 10.0),
-                 "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": {"color": theme["ground"]}},
+                 "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": {"color": ground_color}},
                                 {"type": "BoxCollider", "center": [0, 0, 0], "size": [10, 0.1, 10]}]})
     kids.append({"id": "path", "name": "LevelPath", "components": [
         {"type": "SplinePath", "controlPoints": points},

@@ -13,8 +13,9 @@ The shape of the campaign:
   strong pairs and both-gate pairs in the late chapters).
 - Traps come a few at a time: spikes and crates from level 1, barrels from
   2, wooden obstacles from 4, jaw traps from 5, walls from 7.
-- Each chapter has its own theme (meadow, canyon, snow at dusk, ruins),
-  rotating so that consecutive chapters look different.
+- Each chapter has its own theme (meadow, canyon, snow, ruins, then the
+  first three again at evening and dusk), so that consecutive chapters
+  look different.
 
 A level: (length, shape, ending, gates, groups, traps).
 - shape: "+"-joined terms: "wiggle:A", "sbend:A:P" (amplitude, period),
@@ -33,7 +34,7 @@ A level: (length, shape, ending, gates, groups, traps).
 """
 
 # The theme of each chapter (levels 1-3, 4-6, ...).
-CHAPTER_THEMES = ["meadow", "canyon", "snow", "ruins", "meadow", "canyon", "snow"]
+CHAPTER_THEMES = ["meadow", "canyon", "snow", "ruins", "meadow evening", "canyon dusk", "snow dusk"]
 
 # Enemy kind -> the figure template its spawner uses (each kind has its own).
 KINDS = ["Goblin_1", "Goblin_2", "Goblin_3", "Goblin_4", "Warrior_1", "Warrior_2", "Warrior_3", "Warrior_4",
@@ -44,7 +45,7 @@ G1, G2, G3, G4 = "Goblin_1", "Goblin_2", "Goblin_3", "Goblin_4"
 W1, W2, W3, W4 = "Warrior_1", "Warrior_2", "Warrior_3", "Warrior_4"
 
 LEVELS = {
-    # chapter 1: meadow - learning to steer, first casters, first boss
+    # chapter 1: meadow - learning to steer, first warriors, first boss
     1: (112, "sbend:1.5:44", "chest",
         ["FrontArrows/AttackRate", "?", "FireArrows/SideArrows", "?"],
         [G1, G1 + "x2", G1 + "x2", G1],
@@ -70,7 +71,7 @@ LEVELS = {
         ["FrontArrows/SideArrows", "?", "?", "AttackDamage/?", "IncreseHealth/HealthRecovery"],
         [G2 + "x3", G3 + "x2+" + W1, G3 + "x3", W1 + "x3", G3 + "x2+" + G2, G2 + "x2+" + W1 + "x2"],
         ["HunterTrap", "WoodTrap", "BarrelTrap", "BoxTrap"]),
-    # chapter 3: snow at dusk - walls, second warriors
+    # chapter 3: snow - walls, second warriors
     7: (135, "sbend:2:50", "chest",
         ["FrontArrows/AttackRate", "?", "?", "?", "Burst/?"],
         [G3 + "x2", G2 + "x3", W2 + "+" + G3 + "x2", G3 + "x3"],
@@ -96,7 +97,7 @@ LEVELS = {
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "AttackDamage/CriticalDamage", "IncreseHealth/?"],
          [G4 + "x3", W3 + "x2+" + G3, G4 + "x3", W2 + "x3", G4 + "x2+" + W3, G3 + "x4", G4 + "x2+" + W3 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap"]),
-    # chapter 5: meadow again, longer and busier
+    # chapter 5: meadow at evening, longer and busier
     13: (170, "sbend:3:60", "chest",
          ["FrontArrows/Burst", "?", "?", "?", "?", "FireArrows/IceArrows"],
          [G4 + "x2", W3 + "x2+" + G3, G4 + "x3", G4 + "x2+" + W2, G3 + "x3"],
@@ -109,7 +110,7 @@ LEVELS = {
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "AttackRate/CriticalDamageChance", "IncreseHealth/AddLevel"],
          [G4 + "x3", W3 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W2, G4 + "x4", W3 + "x2+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "WallTrap"]),
-    # chapter 6: canyon again - the last warriors
+    # chapter 6: canyon at dusk - the last warriors
     16: (190, "straight", "chest",
          ["FrontArrows/Burst", "?", "?", "?", "?", "?", "SideArrows/Penentration"],
          [G4 + "x3", W4 + "+" + G4, G4 + "x3", W3 + "x2+" + G4, W4 + "x2", G4 + "x3"],
@@ -122,7 +123,7 @@ LEVELS = {
          ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "?", "AttackDamage/Burst", "IncreseHealth/HealthRecovery"],
          [G4 + "x4", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, W4 + "x3", G4 + "x4", W4 + "x2+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "BarrelTrap"]),
-    # chapter 7: snow at dusk again - the last climb
+    # chapter 7: snow at dusk - the last climb
     19: (215, "sbend:2.5:50", "chest",
          ["FrontArrows/Burst", "?", "?", "?", "?", "?", "?", "SideArrows/AttackRate"],
          [G4 + "x3", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, G4 + "x4"],

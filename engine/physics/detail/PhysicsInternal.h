@@ -57,6 +57,9 @@ struct PhysicsTag {
     bool trigger = false;
     /// False for a body without solid colliders (it touches nothing).
     bool collides = true;
+    /// A behaviour that events of the object reach has a trigger hook
+    /// (always true for a body's own object: its solids collide).
+    bool hears = true;
 };
 
 /// Shape sizes after scaling, in the shape's own frame.
@@ -111,11 +114,15 @@ struct ColliderProxy : PhysicsTag {
 
 struct JointProxy {
     CharacterJoint* owner = nullptr;
+    /// Made once both bodies are in the world (its rest pose is theirs then).
     std::unique_ptr<btConeTwistConstraint> constraint;
     BodyProxy* a = nullptr;
     BodyProxy* b = nullptr;
     bool dirty = true;
     bool warned = false;
+    /// The constraint is in Bullet's world: only while it can do something
+    /// (see PhysicsWorldImpl::PlaceJoint).
+    bool inBullet = false;
 };
 
 struct BodyProxy : PhysicsTag {
@@ -205,6 +212,7 @@ struct PhysicsWorldImpl {
     bool pending = false;
     bool aabbsStale = false;
     uint32_t matrixVersion = 0;
+    uint32_t hearingVersion = 0;
     Vector3 gravity;
     float dt = 1.0f / 60.0f;
 
@@ -240,6 +248,14 @@ struct PhysicsWorldImpl {
     /// body's colliders.
     void NoteParts(BodyProxy* b);
     void BuildJoint(JointProxy* j);
+    /// Puts the joint's constraint into Bullet's world while one of its
+    /// bodies is dynamic (or it keeps two solid bodies from colliding), and
+    /// takes it out otherwise: a joint between kinematic bodies (the limbs
+    /// of a living figure) moves nothing, yet Bullet would sort and scan it
+    /// in every step.
+    void PlaceJoint(JointProxy* j);
+    /// Some joint of the body is in Bullet's world (the solver reads the body's frame).
+    static bool JointsInBullet(const BodyProxy* b);
     void ReleaseJoint(JointProxy* j);
     void MarkSubtreeColliders(GameObject* go);
     BodyProxy* FindBody(Collider* c) const;
@@ -249,6 +265,10 @@ struct PhysicsWorldImpl {
     void SyncIn();
     /// Gravity and the layer matrix.
     void SyncWorldSettings();
+    /// Whether the events of an own object of the collider reach a trigger hook.
+    static bool Hears(const ColliderProxy* p);
+    /// Own objects that began to hear triggers find their pairs again.
+    void SyncHearing();
     void SyncColliders();
     void SyncCollider(Collider* c);
     void SyncBodies();

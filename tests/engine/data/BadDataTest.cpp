@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/data/AssetChecker.h"
@@ -247,6 +250,62 @@ TEST_F(HugeValueTest, LinesQuoteShortPrefixesOfWhatTheFileHolds) {
         EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
         EXPECT_NE(line.find("... (10485"), std::string::npos) << line.substr(0, 400);
     }
+}
+
+using LinkTest = DeepNestingTest;
+
+// A link inside the assets folder that leads out of it is refused like a name
+// that leaves it, with one line, wherever it is named; the checker says so.
+// A link that stays inside works.
+TEST_F(LinkTest, LinksLeadingOutOfTheAssetsFolderAreRefused) {
+    TempDir outside;
+    std::ofstream(outside / "Secret.json") << R"({"name": "Secret"})";
+    std::ofstream(outside / "Effect.json") << R"({"type": "TestEffect", "damage": 5})";
+    Write("Templates/Inside.json", R"({"name": "Inside"})");
+    Write("Templates/Holder.json", R"({"name": "Holder", "children": [{"template": "Templates/LinkOut"}]})");
+    ASSERT_EQ(::symlink((dir / "Templates/Inside.json").c_str(), (dir / "Templates/LinkIn.json").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "Secret.json").c_str(), (dir / "Templates/LinkOut.json").c_str()), 0);
+    ASSERT_TRUE(FileSystem::CreateDirectories(dir / "Data"));
+    // a relative link that climbs out
+    const std::string climb = "../../.." + outside.path() + "/Effect.json";
+    ASSERT_EQ(::symlink(climb.c_str(), (dir / "Data/EffectOut.json").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "Linked").c_str()), 0);
+    Resources::SetAssetsDir(dir.path());
+    const std::string secret = std::filesystem::canonical(outside / "Secret.json").string();
+    const std::string effect = std::filesystem::canonical(outside / "Effect.json").string();
+    const std::string linkOut = "a link that leads outside the assets folder (to " + secret + ")";
+
+    EXPECT_EQ(Resources::Load("Templates/LinkOut"), nullptr);
+    EXPECT_EQ(Resources::LoadAsset("Data/EffectOut"), nullptr);
+    EXPECT_EQ(Resources::Load("Linked/Secret"), nullptr);
+    EXPECT_EQ(log->lines,
+              (std::vector<std::string>{
+                  "Templates/LinkOut.json: $: refused: the file is " + linkOut,
+                  "Data/EffectOut.json: $: refused: the file is a link that leads outside the assets folder (to " +
+                      effect + ")",
+                  "Linked/Secret.json: $: refused: the file is " + linkOut}));
+    log->lines.clear();
+    EXPECT_EQ(Resources::Load("Templates/LinkOut"), nullptr);  // said once
+    ASSERT_NE(Resources::Load("Templates/LinkIn"), nullptr);
+    EXPECT_EQ(Resources::Load("Templates/LinkIn")->name, "Inside");
+    Resources::UnloadAll();
+    GameObject* holder = Resources::Load("Templates/Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(log->lines, (std::vector<std::string>{"Templates/Holder.json: $.children[0].template: template "
+                                                    "'Templates/LinkOut' is refused: its file is " +
+                                                    linkOut}));
+
+    AssetCheckResult r = CheckAssets();
+    std::vector<std::string> lines;
+    for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Templates/LinkOut.json: $: the file is " + linkOut + "; the game refuses it"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Data/EffectOut.json: $: the file is a link that leads outside the assets folder (to " +
+                            effect + "); the game refuses it"),
+              lines.end());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("cannot be used as an asset name"), std::string::npos);
 }
 
 TEST_F(DeepNestingTest, TemplatesNestedInEachOtherStopBeforeTheStackRunsOut) {

@@ -241,3 +241,42 @@ TEST_F(NestedBodies, ChildBodyMovesByItsOwnSimulationNotTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParkedLimbs : public PhysicsFixture {};
+
+TEST_F(ParkedLimbs, LimbMovedWhileAtRestHangsWhereItIsWhenHandedToThePhysics) {
+    // A living figure's limbs: kinematic, colliders off, carried around by
+    // code. When one turns dynamic it hangs from the joint at the place the
+    // figure has now (not where it stood when the joint was made), and its
+    // still-kinematic parent holds it there while it moves on.
+    GameObject* shoulder = At("Shoulder", {0, 5, 0});
+    auto* shoulderBody = shoulder->AddComponent<Rigidbody>();
+    shoulderBody->isKinematic = true;
+    GameObject* arm = At("Arm", {0, 5, 0}, shoulder->transform());
+    auto* capsule = arm->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.1f;
+    capsule->height = 1.0f;
+    capsule->center = {0, -0.5f, 0};
+    capsule->SetEnabled(false);
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    armBody->isKinematic = true;
+    auto* joint = arm->AddComponent<CharacterJoint>();
+    joint->connectedBody = shoulderBody;
+    joint->axis = {0, -1, 0};
+    for (int i = 1; i <= 30; ++i) {
+        shoulder->transform()->SetPosition({0.1f * static_cast<float>(i), 5, 0});
+        StepFrames(1);
+    }
+
+    capsule->SetEnabled(true);
+    armBody->isKinematic = false;
+    StepSeconds(1.0f);
+    EXPECT_LT(Vector3::Distance(arm->transform()->position(), {3, 5, 0}), 0.05f);
+    shoulder->transform()->SetPosition({3, 6, 0});
+    StepSeconds(1.0f);
+    EXPECT_LT(Vector3::Distance(arm->transform()->position(), {3, 6, 0}), 0.05f);
+}
+
+}  // namespace

@@ -185,3 +185,49 @@ TEST_F(RestingBodies, TriggerMovedByCodeOntoASleepingBodyEntersAndStaysEntered) 
 }
 
 }  // namespace
+
+namespace {
+
+class TriggerHearing : public PhysicsFixture {};
+
+/// Has a trigger hook, and nothing else.
+class EnterCounter : public Behaviour {
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+// Pairs of two triggers that nobody hears are left out of the physics; each
+// way a trigger hook can come to hear one still gets its enter, once.
+TEST_F(TriggerHearing, AHookOnEitherObjectOrItsBodyOrAddedLaterHearsTheEnterOnce) {
+    enum class Where { ColliderObject, BodyObject, AddedWhileInside };
+    for (Where where : {Where::ColliderObject, Where::BodyObject, Where::AddedWhileInside}) {
+        SCOPED_TRACE(static_cast<int>(where));
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        // A figure: a body on its root, its trigger on a child.
+        GameObject* figure = At("Figure", {0, 0, 0});
+        figure->AddComponent<Rigidbody>()->useGravity = false;
+        GameObject* part = At("Part", {0, 0, 0}, figure->transform());
+        part->AddComponent<SphereCollider>()->isTrigger = true;
+        // Another figure's trigger walking into it.
+        GameObject* other = At("Other", {3, 0, 0});
+        auto* otherBody = other->AddComponent<Rigidbody>();
+        otherBody->useGravity = false;
+        other->AddComponent<SphereCollider>()->isTrigger = true;
+        EnterCounter* counter = nullptr;
+        if (where == Where::ColliderObject) counter = part->AddComponent<EnterCounter>();
+        if (where == Where::BodyObject) counter = figure->AddComponent<EnterCounter>();
+        otherBody->velocity = {-6, 0, 0};
+        StepSeconds(0.5f);  // inside each other, not yet through
+        if (where == Where::AddedWhileInside) {
+            otherBody->velocity = {};
+            StepSeconds(1.0f);  // both at rest for long enough to settle in the broadphase
+            EXPECT_EQ(PhysicsWorld::Of(scene.get())->PairCount(), 0);
+            counter = figure->AddComponent<EnterCounter>();
+        }
+        StepFrames(3);
+        EXPECT_EQ(counter->enters, 1);
+    }
+}
+
+}  // namespace

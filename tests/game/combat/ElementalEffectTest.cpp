@@ -27,6 +27,7 @@ struct TickCase {
     std::vector<int> tickFrames;
     /// Frame after which the effect is gone.
     int removedAfter;
+    float stepTime = 1.0f / 60.0f;
 };
 
 void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
@@ -35,9 +36,13 @@ class DamageOverTimeTicks : public ElementalEffectTest, public ::testing::WithPa
 }  // namespace
 
 // Duration 3, interval 1, damage 5: the time since the last tick must exceed
-// the interval and restarts from 0, so the count depends on frame timing.
+// the interval and restarts from 0, so the count depends on the step length;
+// 30 fps frames run as two 1/60 s steps and tick as 60 fps frames do (in the
+// frame that holds the 61st and 122nd step). Without the steps (a
+// maximumStepTime of 0) each 30 fps frame is one step and ticks thrice.
 TEST_P(DamageOverTimeTicks, TickWhenTheIntervalIsExceeded) {
     const TickCase& c = GetParam();
+    Time::maximumStepTime = c.stepTime;
     Character* goblin = Enemy("Goblin", {0, 0, 6}, 100.0f);
     Burn(goblin, nullptr, 3.0f, DamageType::Fire, 5, 1.0f);
     const float dt = 1.0f / static_cast<float>(c.fps);
@@ -50,7 +55,8 @@ TEST_P(DamageOverTimeTicks, TickWhenTheIntervalIsExceeded) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamageOverTimeTicks,
                          ::testing::Values(TickCase{"At60FpsTwice", 60, {61, 122}, 181},
-                                           TickCase{"At30FpsThrice", 30, {30, 60, 90}, 91}),
+                                           TickCase{"At30FpsAsAt60", 30, {31, 61}, 91},
+                                           TickCase{"At30FpsInOneStepThrice", 30, {30, 60, 90}, 91, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ElementalEffectTest, IntervalZeroTicksEveryFrame) {

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundDefinition.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/AudioManager.h"
@@ -15,6 +16,13 @@ protected:
     }
     GameData* data = nullptr;
 };
+
+// A sound whose clip is a few samples named name.
+AssetRef<SoundDefinition> Sound(const std::string& name) {
+    auto def = std::make_shared<SoundDefinition>();
+    def->SetClip(AudioClip(name, std::vector<int16_t>(64, 1000), 44100, 1));
+    return AssetRef<SoundDefinition>(def);
+}
 }  // namespace
 
 TEST_F(CuesTest, HapticCuesMapToTheirPresets) {
@@ -49,18 +57,16 @@ TEST_F(CuesTest, VibrationSwitchedOffSilencesEveryHapticCue) {
 }
 
 TEST_F(CuesTest, SoundCuesPlayAtTheListenerWithTheirVolumes) {
-    AudioClip tap("tap", {}, 44100, 1), over("over", {}, 44100, 1), passed("passed", {}, 44100, 1);
-    AudioClip f1("fw1", {}, 44100, 1), f2("fw2", {}, 44100, 1);
     GameObject* listener = Create("Camera");
     listener->AddComponent<AudioListener>();
     listener->transform()->SetPosition({1, 2, 3});
     GameObject* go = Create("Audio");
     go->SetActive(false);
     auto* am = go->AddComponent<AudioManager>();
-    am->tap = &tap;
-    am->gameOver = &over;
-    am->levelPassed = &passed;
-    am->fireworks = {&f1, &f2};
+    am->tap = Sound("tap");
+    am->gameOver = Sound("over");
+    am->levelPassed = Sound("passed");
+    am->fireworks = {Sound("fw1"), Sound("fw2")};
     go->SetActive(true);
 
     am->Tap();
@@ -83,10 +89,15 @@ TEST_F(CuesTest, SoundCuesPlayAtTheListenerWithTheirVolumes) {
     EXPECT_GT(first, 0);  // both clips are drawn
     EXPECT_GT(second, 0);
 
+    // the switch is read at every cue: off silences each of them, on again plays
     data->SetSound(false);
-    am->Tap();
-    am->Fireworks();
+    for (void (AudioManager::*cue)() : {&AudioManager::Tap, &AudioManager::GameOver, &AudioManager::LevelPassed,
+                                         &AudioManager::Fireworks})
+        (am->*cue)();
     EXPECT_EQ(audio->plays.size(), 23u);
+    data->SetSound(true);
+    am->GameOver();
+    EXPECT_EQ(audio->plays.size(), 24u);
 }
 
 TEST_F(CuesTest, FireworksWithoutClipsPlaysNothing) {

@@ -93,6 +93,8 @@ TEST_F(DesktopWindowTest, WindowDrawsTheSceneAtThePortraitSize) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // one step per frame, however long the first frames of the window take
+        Time::maximumStepTime = 0.0f;
         DesktopSettings settings;
         settings.frames = 6;
         settings.screenshotAtFrame = 4;

@@ -1,0 +1,98 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/math/Vector3.h"
+
+class AudioClip;
+
+/// The game's own mixer: every sound and the music loop into one stereo
+/// stream of 16-bit samples at 44.1 kHz, the same for the loudspeaker and
+/// for a recording. It keeps
+/// - a voice limit: a new sound past it takes the place of the quietest
+///   playing one (its level by distance, lowered by how far it has played;
+///   the oldest of equals), or is dropped when it would be quieter still;
+/// - a copy limit: a clip starts at most PlayOptions::maxPerFrame times
+///   between two NewFrame calls (a volley of arrows is a few sounds);
+/// - no clicks: a sound fades in over 1.5 ms, a sound cut off fades out over
+///   6 ms, the music over 0.4 s, and a limiter rounds off peaks;
+/// - ducking: the music is lowered while sounds with a duck share play.
+/// Sounds are placed by their distance from the listener and their side.
+/// Single-threaded: Play and Mix are called from the same thread.
+class AudioMixer {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    explicit AudioMixer(int voiceLimit = 24);
+
+    /// Starts clip once; false when it is not played (empty or unplayable
+    /// clip, copy limit reached, or quieter than every voice at the limit).
+    bool Play(const AudioClip& clip, Vector3 position, const PlayOptions& options);
+    /// The same without a copy: the mixer holds the clip while it plays.
+    bool Play(std::shared_ptr<const AudioClip> clip, Vector3 position, const PlayOptions& options);
+    /// Loops clip as the music (fading in; the one before fades out). Null
+    /// fades the music out.
+    void PlayMusic(const AudioClip* clip, float volume);
+    void PlayMusic(std::shared_ptr<const AudioClip> clip, float volume);
+    void SetListener(Vector3 position, Vector3 forward, Vector3 up);
+    /// A new game frame: the copy limits count again from zero.
+    void NewFrame();
+    /// Mixes the next frames into out: 2 × frames samples, left then right.
+    void Mix(int16_t* out, size_t frames);
+
+    /// Sounds playing now (not counting those fading out after a cut).
+    int VoiceCount() const;
+    int voiceLimit() const { return _voiceLimit; }
+    /// Sounds started, cut off to make room, and not started, since creation.
+    int startedCount() const { return _started; }
+    int stolenCount() const { return _stolen; }
+    int droppedCount() const { return _dropped; }
+    /// Current share of the music's level left by ducking, 0..1.
+    float musicDuck() const { return _duckGain; }
+    bool musicPlaying() const { return _music.clip != nullptr; }
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0.0;  // in the clip's frames
+        double step = 1.0;      // clip frames per output frame
+        float gainLeft = 1.0f, gainRight = 1.0f;
+        float level = 1.0f;  // for choosing a voice to cut
+        float fade = 0.0f;
+        float fadeStep = 0.0f;  // per output frame: up while starting, down once cut
+        float duck = 0.0f;
+        bool stopping = false;
+        uint64_t order = 0;
+    };
+    struct Music {
+        std::shared_ptr<const AudioClip> clip;
+        double position = 0.0;
+        float volume = 1.0f;
+        float fade = 0.0f;
+        float fadeStep = 0.0f;
+    };
+
+    std::shared_ptr<const AudioClip> Copy(const AudioClip& clip);
+    void Place(Voice& v, Vector3 position, const PlayOptions& options) const;
+    /// Adds a voice's next frames into the float buffer; false once it ended.
+    static bool AddVoice(Voice& v, float* mix, size_t frames);
+    static void AddMusic(Music& m, float* mix, size_t frames, const std::vector<float>& duck);
+
+    int _voiceLimit;
+    std::vector<Voice> _voices;
+    Music _music, _previousMusic;
+    Vector3 _listener = Vector3::zero();
+    Vector3 _right = Vector3::right();
+    std::unordered_map<uint64_t, std::shared_ptr<const AudioClip>> _clips;  // our copies, by clip id
+    std::unordered_map<uint64_t, int> _startsThisFrame;
+    std::vector<float> _mix, _duck;
+    float _duckGain = 1.0f;
+    float _limiter = 1.0f;
+    float _dcIn[2] = {0.0f, 0.0f}, _dcOut[2] = {0.0f, 0.0f};
+    uint64_t _order = 0;
+    int _started = 0, _stolen = 0, _dropped = 0;
+};

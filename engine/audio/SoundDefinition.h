@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundLayer.h"
+#include "engine/data/DataAsset.h"
+
+/// A sound kept as data ("Sounds/BowShot"): layers played together, an
+/// overall gain and an optional echo. It is rendered into its clip once,
+/// when the asset is loaded.
+class SoundDefinition : public DataAsset {
+public:
+    std::vector<SoundLayer> layers;
+    /// Level of the whole sound (1: the layers' own).
+    float gain = 1.0f;
+    /// Echo: seconds between repeats (0: none) and the share of each repeat
+    /// that comes back, 0..0.9.
+    float echoDelay = 0.0f;
+    float echoFeedback = 0.0f;
+
+    /// The rendered sound (empty for a definition without layers).
+    const AudioClip& clip() const { return *_clip; }
+    /// The same, for backends that keep it while it plays.
+    const std::shared_ptr<const AudioClip>& sharedClip() const { return _clip; }
+    /// Renders the layers into the clip again (after changing them in code).
+    void Render();
+    /// Replaces the clip by one made elsewhere (tests).
+    void SetClip(AudioClip clip) { _clip = std::make_shared<const AudioClip>(std::move(clip)); }
+
+    void OnLoaded() override;
+    std::vector<std::string> Check() const override;
+
+    /// Longest a sound may last, echo included (s).
+    static constexpr float kMaxSeconds = 6.0f;
+
+private:
+    std::shared_ptr<const AudioClip> _clip = std::make_shared<const AudioClip>();
+};
