@@ -133,8 +133,6 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     OnDamageTaken.Invoke();
     _health = newHealth;
     ShowHealth();
-    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
-    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
     if (amount != 0) {
         HealthChange change;
         change.data = this;
@@ -143,6 +141,8 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
         change.element = attackData.StrongestType();
         OnAnyHealthChange.Invoke(change);
     }
+    const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
+    AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();

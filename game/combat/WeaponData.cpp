@@ -73,9 +73,9 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
     const int roll = Random::Range(0, 100);
     if (params.criticalChance >= static_cast<float>(roll)) {
         damage = params.criticalDamage / 100.0f * damage + damage;
+        attack.critical = true;
         if (targetCharacter && dynamic_cast<PlayerCharacter*>(sourceCharacter))
             AudioManager::Emit("CriticalHit", targetCharacter->transform()->position());
-        attack.critical = true;
     }
     int physical = static_cast<int>(std::ceil(damage)) + static_cast<int>(stats.damage);
     // The damage gates raise this counter for the archer's attacks only.

@@ -124,28 +124,28 @@ void UI_CheatScreen::Start() {
     // slider's value to its handler, so label, slider and target agree.
     const struct {
         const Ref<Slider>& slider;
-        void (UI_CheatScreen::*handler)(float);
+        void (*handler)(UI_CheatScreen&, float);
     } rows[] = {
-        {moveSpeedSlider, &UI_CheatScreen::OnMoveSpeedChange},
-        {controlSpeedSlider, &UI_CheatScreen::OnControlSpeedChange},
-        {controlCircularSpeedSlider, &UI_CheatScreen::OnControlCircularSpeedChange},
-        {cameraMoveSpeedSlider, &UI_CheatScreen::OnCameraMoveSpeedChange},
-        {cameraTopBoundSlider, &UI_CheatScreen::OnCameraTopBoundChange},
-        {cameraBottomBoundSlider, &UI_CheatScreen::OnCameraBottomBoundChange},
-        {forwardLevelSlider, &UI_CheatScreen::OnForwardChange},
-        {spreadLevelSlider, &UI_CheatScreen::OnSpreadChange},
-        {projetileSpeedSlider, &UI_CheatScreen::OnProjetileSpeedChange},
-        {weaponRateSlider, &UI_CheatScreen::OnWeaponRateChange},
-        {burstSlider, &UI_CheatScreen::OnWeaponBurstChange},
-        {penetrationSlider, &UI_CheatScreen::OnWeaponPenetrationChange},
-        {ricochetCharacterSlider, &UI_CheatScreen::OnWeaponRicochetCharacterChange},
-        {ricochetObstacleSlider, &UI_CheatScreen::OnWeaponRicochetObstacleChange},
-        {xRotationSlider, &UI_CheatScreen::OnXAngleChange},
-        {yOffsetSlider, &UI_CheatScreen::OnYOffsetChange},
-        {zOffsetSlider, &UI_CheatScreen::OnZOffsetChange},
+        {moveSpeedSlider, [](UI_CheatScreen& c, float v) { c.OnMoveSpeedChange(v); }},
+        {controlSpeedSlider, [](UI_CheatScreen& c, float v) { c.OnControlSpeedChange(v); }},
+        {controlCircularSpeedSlider, [](UI_CheatScreen& c, float v) { c.OnControlCircularSpeedChange(v); }},
+        {cameraMoveSpeedSlider, [](UI_CheatScreen& c, float v) { c.OnCameraMoveSpeedChange(v); }},
+        {cameraTopBoundSlider, [](UI_CheatScreen& c, float v) { c.OnCameraTopBoundChange(v); }},
+        {cameraBottomBoundSlider, [](UI_CheatScreen& c, float v) { c.OnCameraBottomBoundChange(v); }},
+        {forwardLevelSlider, [](UI_CheatScreen& c, float v) { c.OnForwardChange(v); }},
+        {spreadLevelSlider, [](UI_CheatScreen& c, float v) { c.OnSpreadChange(v); }},
+        {projetileSpeedSlider, [](UI_CheatScreen& c, float v) { c.OnProjetileSpeedChange(v); }},
+        {weaponRateSlider, [](UI_CheatScreen& c, float v) { c.OnWeaponRateChange(v); }},
+        {burstSlider, [](UI_CheatScreen& c, float v) { c.OnWeaponBurstChange(v); }},
+        {penetrationSlider, [](UI_CheatScreen& c, float v) { c.OnWeaponPenetrationChange(v); }},
+        {ricochetCharacterSlider, [](UI_CheatScreen& c, float v) { c.OnWeaponRicochetCharacterChange(v); }},
+        {ricochetObstacleSlider, [](UI_CheatScreen& c, float v) { c.OnWeaponRicochetObstacleChange(v); }},
+        {xRotationSlider, [](UI_CheatScreen& c, float v) { c.OnXAngleChange(v); }},
+        {yOffsetSlider, [](UI_CheatScreen& c, float v) { c.OnYOffsetChange(v); }},
+        {zOffsetSlider, [](UI_CheatScreen& c, float v) { c.OnZOffsetChange(v); }},
     };
     for (const auto& row : rows)
-        if (const Slider* s = row.slider.Get()) (this->*row.handler)(s->value());
+        if (const Slider* s = row.slider.Get()) row.handler(*this, s->value());
     ShowLevel();
     if (GameObject* o = openButton.Get()) o->SetActive(true);
     if (GameObject* w = cheatWindow.Get()) w->SetActive(false);

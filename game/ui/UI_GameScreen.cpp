@@ -37,6 +37,13 @@ std::string UI_GameScreen::BossDisplayName(const std::string& objectName) {
     return name.empty() ? "BOSS" : name;
 }
 
+std::string UI_GameScreen::BossNameOf(const std::string& objectName) const {
+    const std::string plain = objectName.substr(0, objectName.find('('));
+    for (const BossName& n : bossNames)
+        if (n.figure == plain && !n.shown.empty()) return n.shown;
+    return BossDisplayName(objectName);
+}
+
 void UI_GameScreen::SetBoss(Character* boss) {
     _boss = boss;
     _shownHealth = -1;
@@ -81,8 +88,12 @@ void UI_GameScreen::Refresh(bool instant) {
     if (data->level != _shownLevel) {
         _shownLevel = data->level;
         if (Text* t = bossNameText.Get())
-            t->text = Format("{0}  LVL {1}", BossDisplayName(boss->gameObject()->name), data->level);
+            t->text = Format("{0}  LVL {1}", BossNameOf(boss->gameObject()->name), data->level);
     }
+}
+
+FW_REFLECT(UI_GameScreen::BossName) {
+    type.Field("figure", &UI_GameScreen::BossName::figure).Field("shown", &UI_GameScreen::BossName::shown);
 }
 
 FW_REFLECT(UI_GameScreen) {
@@ -92,5 +103,6 @@ FW_REFLECT(UI_GameScreen) {
         .Field("bossNameText", &UI_GameScreen::bossNameText)
         .Field("bossHealthText", &UI_GameScreen::bossHealthText)
         .Field("bossHealthFill", &UI_GameScreen::bossHealthFill)
+        .Field("bossNames", &UI_GameScreen::bossNames)
         .Field("bossFillTime", &UI_GameScreen::bossFillTime);
 }

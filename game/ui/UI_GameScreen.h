@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "engine/data/Reflected.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
@@ -12,17 +16,30 @@ class UI_LevelProgressBar;
 /// during a boss battle the boss's bar (name, level, health) takes the
 /// progress bar's place, which would only stay full there.
 class UI_GameScreen : public Behaviour {
+    FW_REFLECTED;
+
 public:
+    /// The name a boss figure is shown by on its bar.
+    struct BossName {
+        /// The figure's object name ("Boss_1").
+        std::string figure;
+        /// What the bar calls it ("OGRE").
+        std::string shown;
+    };
+
     Ref<Text> levelNumberText;
     Ref<UI_LevelProgressBar> levelProgressBar;
     /// The boss's bar: shown instead of the progress bar while a boss is set.
     Ref<GameObject> bossBar;
-    /// "{name}  LVL {level}": the boss's object name, underscores as spaces, in capitals.
+    /// "{name}  LVL {level}": the boss's name from bossNames, else its object name
+    /// with underscores as spaces, in capitals.
     Ref<Text> bossNameText;
     /// The health left as a whole number.
     Ref<Text> bossHealthText;
     /// A filled image whose amount is the boss's health fraction.
     Ref<Image> bossHealthFill;
+    /// Names of the boss figures (scene data).
+    std::vector<BossName> bossNames;
     /// Seconds the fill takes to follow a change of health about two thirds of the way.
     float bossFillTime = 0.12f;
 
@@ -35,6 +52,8 @@ public:
     Character* boss() const { return _boss.Get(); }
     /// The boss's display name for an object name ("Boss_2" → "BOSS 2").
     static std::string BossDisplayName(const std::string& objectName);
+    /// The name the bar shows for a boss of that object name: its entry in bossNames, else BossDisplayName.
+    std::string BossNameOf(const std::string& objectName) const;
 
     void OnEnable() override;
     /// Follows the boss's health and level.

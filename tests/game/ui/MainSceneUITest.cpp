@@ -265,7 +265,9 @@ TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
     EXPECT_FALSE(screen->levelProgressBar->gameObject()->activeInHierarchy());
     CharacterData* data = boss->characterData();
     EXPECT_EQ(TextOf("GameScreen/BossBar/Name"),
-              UI_GameScreen::BossDisplayName(boss->gameObject()->name) + "  LVL " + std::to_string(data->level));
+              screen->BossNameOf(boss->gameObject()->name) + "  LVL " + std::to_string(data->level));
+    EXPECT_EQ(screen->BossNameOf("Boss_1"), "OGRE CHIEF");  // the scene's name for the first boss
+    EXPECT_EQ(screen->BossNameOf("Boss_9(Clone)"), "BOSS 9");
     EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(data->health())));
     EXPECT_FLOAT_EQ(screen->bossHealthFill->fillAmount, 1.0f);
     AttackData hit(boss, nullptr);
