@@ -84,9 +84,12 @@ void PublishGameState() {
 }  // namespace
 
 void InstallWebServices() {
+    // first: a store that cannot be trusted refuses every write after it
+    WebStorage::Install([] {
+        if (GameData* data = GameData::Instance()) data->SaveUserData();
+    });
     Analytics::UseFileSinks(PersistentData::path());
     Haptics::SetBackend(std::make_unique<WebHapticBackend>());
-    WebStorage::Install();
 }
 
 int RunWeb(const AppOptions& options) {

@@ -42,7 +42,10 @@ int main(int argc, char** argv) {
     PersistentData::SetPath(options.dataDir);
     // Without --seed the clock picks one; it is the only thing the clock
     // decides, and a recording keeps it.
-    if (!options.seedGiven) options.seed = static_cast<uint64_t>(std::time(nullptr));
+    if (!options.seedGiven && options.replayFile.empty()) {
+        options.seed = static_cast<uint64_t>(std::time(nullptr));
+        Debug::Log(Format("Random seed {0} (from the clock; --seed {0} plays the same)", options.seed));
+    }
     Random::InitState(options.seed);
 #ifdef __EMSCRIPTEN__
     InstallWebServices();

@@ -20,6 +20,9 @@ find_package(OpenAL QUIET)
 find_package(glfw3 CONFIG QUIET)
 find_package(OpenGL QUIET COMPONENTS EGL)
 pkg_check_modules(GLES QUIET IMPORTED_TARGET glesv2)
+# PNG files are written with libspng at a fast setting where it is there
+# (captures, screenshots); stb's writer otherwise.
+pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
 
 # stb: header-only; the implementations are compiled once inside render/
 add_library(fw_stb INTERFACE)

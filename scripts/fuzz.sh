@@ -46,7 +46,9 @@ echo "fuzz: $target for ${seconds}s"
 set +e
 "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
   -artifact_prefix="$artifacts" "${max_len[@]}" "${dict[@]}" "$@" "$corpus" "${seeds[@]}" "fuzz/regressions/$target" 2>&1 \
-  | grep -E '^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)'
+  | awk '/^#[0-9]+: cov/ { forked = $0; next }  # -fork=N: its last progress line holds the totals
+         /^(#[0-9]+ +(INITED|DONE)|stat::|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)/ { print; fflush() }
+         END { if (forked != "") print forked }'
 status="${PIPESTATUS[0]}"
 set -e
 if [ "$status" -ne 0 ]; then

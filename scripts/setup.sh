@@ -12,6 +12,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libspng-dev
   "$@"
 )
 

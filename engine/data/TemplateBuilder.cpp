@@ -1,6 +1,7 @@
 #include "engine/data/TemplateBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -149,27 +150,37 @@ void ApplyPalette(const Json& j, GameObject* go, LoadContext& ctx, const std::st
         ctx.Report(path, Format("expected a list of [from, to] colour pairs, got {0}", JsonDescribe(j)));
         return;
     }
-    std::vector<std::pair<Color, Color>> swaps;
+    struct Swap {
+        Color from, to;
+        size_t index;
+        bool used = false;
+    };
+    std::vector<Swap> swaps;
     for (size_t i = 0; i < j.size(); ++i) {
         std::string p = JsonIndex(path, i);
         if (!j[i].is_array() || j[i].size() != 2) {
             ctx.Report(p, Format("expected a [from, to] pair of colours, got {0}", JsonDescribe(j[i])));
             continue;
         }
-        // a "from" that cannot be read stays NaN and matches nothing; a bad "to" keeps the colour
+        // a "from" that cannot be read stays NaN and is left out; a bad "to" keeps the colour
         const float nan = std::numeric_limits<float>::quiet_NaN();
         Color from{nan, nan, nan, nan};
         ReadValue(*FieldTypeOf<Color>(), &from, j[i][0], ctx, JsonIndex(p, 0));
         Color to = from;
         ReadValue(*FieldTypeOf<Color>(), &to, j[i][1], ctx, JsonIndex(p, 1));
-        swaps.push_back({from, to});
+        if (!std::isnan(from.r)) swaps.push_back({from, to, i});
     }
     for (MeshRenderer* r : go->GetComponentsInChildren<MeshRenderer>(true))
-        for (const auto& [from, to] : swaps)
-            if (r->material.color == from) {
-                r->material.color = to;
+        for (Swap& swap : swaps)
+            if (r->material.color == swap.from) {
+                r->material.color = swap.to;
+                swap.used = true;
                 break;
             }
+    // a swap that finds nothing means the template's colours changed under it
+    for (const Swap& swap : swaps)
+        if (!swap.used)
+            ctx.Report(JsonIndex(JsonIndex(path, swap.index), 0), "no mesh of the copied template has this colour");
 }
 
 // A child with "under": "Bone/Path" is built under that descendant of its
@@ -272,6 +283,8 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
 
 GameObject* BuildTemplate(const Json& j, Scene& scene, LoadContext& ctx) {
     ctx.localIds = true;
+    if (j.is_object() && j.contains("under"))
+        ctx.Report(JsonKey("$", "under"), "\"under\" places a child inside its parent; a file's root has none");
     GameObject* root = BuildObject(j, scene, nullptr, ctx, "$");
     ctx.ResolvePending();
     return root;

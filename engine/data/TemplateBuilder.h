@@ -15,8 +15,9 @@
 // and "override" sets fields of the copy's components: the key is a
 // component type, optionally after a child path of the copy. A copy's
 // "palette": [[from, to], ...] swaps the colours of the copied meshes
-// (exact matches), and a child with "under": "Bone/Path" is built under that
-// descendant instead of the object itself (a helmet on a copied rig's head).
+// (exact matches; a "from" that matches none is reported), and a child
+// with "under": "Bone/Path" is built under that descendant instead of the
+// object itself (a helmet on a copied rig's head).
 //
 // Objects nest at most kMaxTemplateDepth levels (the root is level 1, a
 // copied template counts with its own levels): a deeper object is left out

@@ -176,17 +176,20 @@ std::optional<std::string> FileSystem::ReadAllText(const std::string& path) {
             return std::nullopt;
         }
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Only a regular file is opened (a pipe of that name would block).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
         Failed();
         return std::nullopt;
     }
-    struct stat st {};
-    const bool stated = ::fstat(::fileno(f), &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        if (stated) errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         Failed();
-        std::fclose(f);
+        return std::nullopt;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        Failed();
         return std::nullopt;
     }
     std::string out;

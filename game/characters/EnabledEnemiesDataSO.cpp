@@ -1,6 +1,7 @@
 #include "game/characters/EnabledEnemiesDataSO.h"
 
 #include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "game/characters/Character.h"
 #include "game/combat/CharacterData.h"
@@ -9,7 +10,7 @@ int EnabledEnemiesDataSO::GetEnemiesLevel() const {
     int sum = 0;
     for (const Ref<Character>& r : Items)
         if (const Character* c = r.Get())
-            if (const CharacterData* data = c->characterData()) sum += data->level;
+            if (const CharacterData* data = c->characterData()) sum = Mathf::AddSaturated(sum, data->level);
     return sum;
 }
 

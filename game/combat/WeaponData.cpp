@@ -73,6 +73,7 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
     const int roll = Random::Range(0, 100);
     if (params.criticalChance >= static_cast<float>(roll)) {
         damage = params.criticalDamage / 100.0f * damage + damage;
+        attack.critical = true;
         if (targetCharacter && dynamic_cast<PlayerCharacter*>(sourceCharacter))
             AudioManager::Emit("CriticalHit", targetCharacter->transform()->position());
     }

@@ -13,7 +13,7 @@ struct SettingsUtils {
     enum class LoadStatus {
         Ok,        // read and parsed
         Missing,   // no file
-        Unreadable,  // the file exists but cannot be read
+        Unreadable,  // something has its name but cannot be read (no rights, a folder)
         Corrupt,   // the file's text is not a JSON object
     };
 

@@ -53,17 +53,17 @@ int ChestController::PlayerLevelNow() {
 
 void ChestController::Init() {
     playerLevel = PlayerLevelNow();
-    level = EnemiesLevel() + playerLevel;
-    money = _baseMoney = kHitsToEmpty * level;
+    level = Mathf::AddSaturated(EnemiesLevel(), playerLevel);
+    money = _baseMoney = Mathf::MultiplySaturated(kHitsToEmpty, level);
     moneyPerShoot = static_cast<int>(std::ceil(static_cast<float>(money) / kHitsToEmpty));
     if (CharacterBar* bar = _characterBar.Get()) bar->SetLevel(level);
 }
 
 int ChestController::GetChestShoots() const {
-    const int span = level - playerLevel;
+    const int span = Mathf::SubtractSaturated(level, playerLevel);
     // Without enemies at Init the chest was at the player's level: one shot.
     const float fraction =
-        span != 0 ? Mathf::Clamp01(static_cast<float>(level - PlayerLevelNow()) / static_cast<float>(span)) : 1.0f;
+        span != 0 ? Mathf::Clamp01(static_cast<float>(Mathf::SubtractSaturated(level, PlayerLevelNow())) / static_cast<float>(span)) : 1.0f;
     return static_cast<int>(std::ceil(kHitsToEmpty + (1 - kHitsToEmpty) * fraction));
 }
 

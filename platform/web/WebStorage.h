@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 /// The game's stored files in the browser: the page mounts kDataDir on the
 /// browser's database (IndexedDB, through Emscripten's IDBFS) and copies its
@@ -22,7 +23,10 @@ struct WebStorage {
     /// a save is in the database moments after it is made.
     static void SyncAfterEveryReplace();
     /// Tells the game what the store can be trusted with: an untrusted store
-    /// is played in memory and nothing is written to it; a sync that the
-    /// database refuses (its quota is full) is a failed save.
-    static void Install();
+    /// is played in memory and nothing is written to it
+    /// (PersistentData::Distrust); otherwise every save syncs, and while the
+    /// database refuses the syncs (its quota is full) every save fails
+    /// (PersistentData::SetWritesLost). onWritesLost is called at the first
+    /// refusal, so that the game saves at once and hears of it.
+    static void Install(std::function<void()> onWritesLost);
 };

@@ -32,8 +32,7 @@ Module['fwStorage'] = {
     FS.syncfs(false, function(err) {
       s.running = false;
       if (err) {
-        // one line for a run of failures, not one a save
-        if (!s.lastError) console.warn('Storage: saving to the browser database failed: ' + err);
+        // (the game's save says so: WebStorage)
         s.failures++;
         s.lastError = String(err);
       } else {
@@ -141,9 +140,8 @@ Module['preRun'].push(function() {
     if (err) {
       // private windows and some embedded views have no database; a broken
       // entry stops the load part-way
+      // (the game says so in its one line: WebStorage)
       s.lastError = String(err);
-      console.warn('Storage: the stored progress could not be read from the browser database (' + err +
-                   '); playing in memory, nothing is written back until the page is opened again');
     } else {
       s.trusted = true;
     }

@@ -5,7 +5,8 @@
 // stored record or the one the boot writes, never a mix of the two with
 // defaults.
 //
-// FLETCHWAY_BOOT_KILLS sets how many kills (default 30).
+// FLETCHWAY_BOOT_KILLS sets how many kills (default 30; 10 under the
+// sanitizers, where one boot takes about a second).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -24,10 +25,16 @@
 #include "tests/support/TempDir.h"
 
 namespace {
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kDefaultKills = 10;
+#else
+constexpr int kDefaultKills = 30;
+#endif
+
 int KillCount() {
     const char* text = std::getenv("FLETCHWAY_BOOT_KILLS");
     int n = text ? std::atoi(text) : 0;
-    return n > 0 ? n : 30;
+    return n > 0 ? n : kDefaultKills;
 }
 
 using Clock = std::chrono::steady_clock;

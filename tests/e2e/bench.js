@@ -1,7 +1,9 @@
 // Measures the phone version in headless chromium (scripts/bench-web.sh runs it and adds the
-// native figures): the time from the page's start to its first frame for new players, and the
+// native figures): the time from the page's start to its first frame for new players, the
 // frame rate while level 1 is played by touch, on the 390x844 phone at three device pixels per
-// CSS pixel and at one. Prints one JSON object on stdout.
+// CSS pixel and at one, and what the render scale cap saves: the frame rate over the level's
+// first seconds with the display's frame rate limit lifted, at 1x, at 3x with the cap and at 3x
+// drawn at full size (?scale=3). Prints one JSON object on stdout.
 'use strict';
 const h = require('./harness');
 
@@ -50,17 +52,58 @@ async function playLevel1(browser, url, deviceScaleFactor) {
   };
 }
 
+const SCALE_SECONDS = 12;
+
+/** Frames a second over the first SCALE_SECONDS of level 1, a finger weaving on the stick. */
+async function frameRate(browser, url, deviceScaleFactor, query) {
+  const context = await browser.newContext({
+    viewport: { width: h.PHONE.width, height: h.PHONE.height }, deviceScaleFactor, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  await h.openGame(page, url, query);
+  await h.waitForState(page, (s) => s.screen === 'start' && !s.transition, 'the start screen');
+  await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);
+  const start = await h.waitForState(page, (s) => s.screen === 'game' && s.control === 'joystick', 'the game screen');
+  const f = await h.finger(page);
+  const t0 = Date.now();
+  let i = 0, s = start;
+  await f.down(h.STICK_HOME.x, h.STICK_HOME.y);
+  while (Date.now() - t0 < SCALE_SECONDS * 1000 && s.screen === 'game') {
+    await f.move(h.STICK_HOME.x + h.STICK_REACH * 0.5 * Math.sin(++i / 8), h.STICK_HOME.y - 10);
+    await page.waitForTimeout(50);
+    s = await h.state(page);
+  }
+  const seconds = (Date.now() - t0) / 1000;
+  await f.detach();
+  const buffer = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  await context.close();
+  return { deviceScaleFactor, query, renderScale: s.renderScale, buffer, fps: (s.frame - start.frame) / seconds };
+}
+
 (async () => {
   const server = await h.startServer();
   const browser = await h.launchBrowser();
+  let result;
   try {
     const loads = await firstFrameTimes(browser, server.url);
     const phone = await playLevel1(browser, server.url, h.PHONE.deviceScaleFactor);
     const flat = await playLevel1(browser, server.url, 1);
-    process.stdout.write(JSON.stringify({ firstFrameMs: loads, level1: [phone, flat] }) + '\n');
+    result = { firstFrameMs: loads, level1: [phone, flat] };
   } finally {
     await browser.close();
-    server.stop();
+  }
+  // the display's limit lifted: each frame as soon as the last one is done
+  const free = await h.launchBrowser(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
+  try {
+    result.renderScale = [
+      await frameRate(free, server.url, 1, '?seed=1'),
+      await frameRate(free, server.url, 3, '?seed=1'),
+      await frameRate(free, server.url, 3, '?seed=1&scale=3'),
+    ];
+    process.stdout.write(JSON.stringify(result) + '\n');
+  } finally {
+    await free.close();
+    await server.stop();
   }
 })().catch((e) => {
   console.error(e.stack || String(e));

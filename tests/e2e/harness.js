@@ -75,8 +75,9 @@ async function startServer({ root = null, port = null } = {}) {
   throw new Error('serve-web.sh did not answer within 10 s');
 }
 
-async function launchBrowser() {
-  const args = [...CHROMIUM_ARGS];
+/** extraArgs: more chromium switches (the benchmarks lift the display's frame rate limit). */
+async function launchBrowser(extraArgs = []) {
+  const args = [...CHROMIUM_ARGS, ...extraArgs];
   // chromium's sandbox cannot start as root (CI containers)
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: process.env.FW_CHROMIUM || '/usr/bin/chromium', headless: true, args });

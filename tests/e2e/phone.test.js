@@ -7,6 +7,8 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
 const h = require('./harness');
 
 let server, browser, context, page, seen;
@@ -22,7 +24,7 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.stop();
+  if (server) await server.stop();
 });
 
 function report(what) {
@@ -32,12 +34,14 @@ function report(what) {
 
 const { STICK_HOME, STICK_REACH } = h;
 
-test('the loading bar fills while the data file comes in on a slow line, then the game takes over', async () => {
+test('the loading bar counts the bytes of the game as they come in on a slow line, then the game takes over', async () => {
+  const gameBytes = ['fletchway.wasm', 'fletchway.data', 'fletchway.js']
+    .reduce((sum, f) => sum + fs.statSync(path.join(h.ROOT, 'build', 'web', f)).size, 0);
   const other = await h.phoneContext(browser);
   const p = await other.newPage();
   const cdp = await other.newCDPSession(p);
   await cdp.send('Network.enable');
-  // about 1 MB/s: the data file takes a couple of seconds
+  // about 1 MB/s: the files take a few seconds
   await cdp.send('Network.emulateNetworkConditions',
                  { offline: false, latency: 50, downloadThroughput: 1000 * 1024, uploadThroughput: 1000 * 1024 });
   await p.goto(server.url + 'index.html?seed=1');
@@ -49,12 +53,20 @@ test('the loading bar fills while the data file comes in on a slow line, then th
       gone: document.getElementById('loading').classList.contains('gone'),
       title: document.querySelector('#loading h1').textContent,
       firstFrame: window.__game.firstFrameAt,
+      message: document.getElementById('message').textContent,
+      download: window.__game.download,
     }));
     assert.equal(bar.title, 'Fletchway');
     if (bar.firstFrame !== null) break;
     assert.equal(bar.gone, false, 'the loading screen covers the page until the first frame');
     if (partway === null && bar.fill > 5 && bar.fill < 95) {
       partway = bar.fill;
+      // the bytes of the program and the data together, as done of total
+      assert.equal(bar.download.total, gameBytes);
+      assert.ok(bar.download.done > 0 && bar.download.done < gameBytes, JSON.stringify(bar.download));
+      const shown = /^Loading (\d+\.\d) of (\d+\.\d) MB$/.exec(bar.message);
+      assert.ok(shown, `the line under the bar: "${bar.message}"`);
+      assert.equal(shown[2], (gameBytes / 1048576).toFixed(1));
       await h.checkScreen(p, 'loading');
     }
     assert.ok(Date.now() < end, 'the game starts on a slow line');
@@ -98,29 +110,44 @@ test('the page loads, shows its first frame and fills the phone screen', async (
       loadingGone: document.getElementById('loading').classList.contains('gone'),
       viewport: document.querySelector('meta[name=viewport]').content,
       manifest: document.querySelector('link[rel=manifest]').href,
+      themeColour: document.querySelector('meta[name=theme-color]').content,
+      touchIcons: [...document.querySelectorAll('link[rel=apple-touch-icon]')].map((l) => ({ src: l.href, sizes: l.getAttribute('sizes') })),
     };
   });
   assert.deepEqual(layout.box, [h.PHONE.width, h.PHONE.height], 'the canvas covers the whole viewport');
-  assert.deepEqual(layout.buffer, [h.PHONE.width * h.PHONE.deviceScaleFactor, h.PHONE.height * h.PHONE.deviceScaleFactor],
-                   'the drawing buffer has one pixel per device pixel');
+  // three device pixels per CSS pixel would cost nine times the fill of one: the drawing
+  // buffer stops at the render scale cap and the browser stretches it over the box
+  assert.equal(s.renderScale, 1.5);
+  assert.deepEqual(layout.buffer, [Math.round(h.PHONE.width * 1.5), Math.round(h.PHONE.height * 1.5)],
+                   'the drawing buffer at the capped render scale');
   assert.equal(layout.touchAction, 'none');
   assert.equal(layout.bodyTouchAction, 'none');
   assert.equal(layout.scrolls, false, 'nothing scrolls');
   assert.ok(layout.loadingGone, 'the loading bar is gone once the game draws');
   assert.match(layout.viewport, /user-scalable=no/);
 
-  // the manifest makes it a home-screen app with icons the page serves
+  // the manifest makes it a home-screen app: standalone (full screen where the browser can),
+  // portrait, coloured, with icons in the sizes phones ask for, each served at its size
   const manifest = await page.evaluate(async (url) => (await fetch(url)).json(), layout.manifest);
-  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.display_override[0], 'fullscreen');
   assert.equal(manifest.orientation, 'portrait');
-  for (const icon of manifest.icons) {
+  assert.equal(manifest.theme_color, layout.themeColour);
+  assert.ok(manifest.start_url && manifest.scope && manifest.name && manifest.short_name);
+  const sizes = (purpose) => manifest.icons.filter((i) => i.purpose.split(' ').includes(purpose)).map((i) => i.sizes);
+  for (const size of ['48x48', '72x72', '96x96', '144x144', '192x192', '512x512'])
+    assert.ok(sizes('any').includes(size), `an icon of ${size}`);
+  assert.ok(sizes('maskable').includes('512x512'), 'a maskable icon for the launchers that shape icons');
+  for (const icon of [...manifest.icons, ...layout.touchIcons]) {
     const got = await page.evaluate(async (src) => {
       const r = await fetch(src);
-      return { status: r.status, type: r.headers.get('content-type') };
+      const head = new DataView(await r.arrayBuffer());
+      // a PNG's width and height sit at bytes 16 and 20 of its header
+      return { status: r.status, type: r.headers.get('content-type'), size: `${head.getUint32(16)}x${head.getUint32(20)}` };
     }, icon.src);
-    assert.equal(got.status, 200, icon.src);
-    assert.equal(got.type, 'image/png', icon.src);
+    assert.deepEqual(got, { status: 200, type: 'image/png', size: icon.sizes }, icon.src);
   }
+  assert.ok(layout.touchIcons.some((i) => i.sizes === '180x180'), 'the home-screen icon of iPhones');
 
   const ready = await h.waitForState(page, (st) => st.screen === 'start' && !st.transition, 'the start screen uncovered');
   assert.equal(ready.level, 1, 'a new player starts at level 1');
@@ -188,6 +215,35 @@ test('dragging the joystick steers the archer to either side', async () => {
   // gates, cards and the road pass behind it with the run: kept to look at, not compared
   await h.saveScreen(page, 'steering');
   await f.detach();
+});
+
+test('hiding the page pauses and saves the game; shown again, it waits for a tap to go on', async () => {
+  const before = await h.waitForState(page, (st) => st.screen === 'game' && st.archer && !st.archer.dead, 'the running level');
+  const syncs = before.storage.syncs;
+  await h.setHidden(page, true);
+  await page.waitForFunction(() => window.__game.paused, null, { timeout: 5000 });
+  // the save reached the browser's database as the page went
+  await page.waitForFunction((n) => Module.fwStorage.syncs > n && Module.fwStorage.idle(), syncs, { timeout: 5000 });
+  await h.setHidden(page, false);
+  const held = await h.state(page);
+  await page.waitForTimeout(800);
+  const still = await h.state(page);
+  assert.equal(still.frame, held.frame, 'no frame is stepped while the pause screen shows');
+  assert.deepEqual(still.archer, held.archer);
+  const shown = await page.evaluate(() => ({
+    visible: !document.getElementById('paused').hidden,
+    text: document.getElementById('paused').textContent.replace(/\s+/g, ' ').trim(),
+    sound: Module.fwAudioContexts().map((c) => c.state),
+  }));
+  assert.deepEqual(shown, { visible: true, text: 'Paused Tap to go on', sound: shown.sound.map(() => 'suspended') });
+  await h.saveScreen(page, 'paused');
+  // the tap on the pause screen goes on, and is no tap in the game
+  await h.tap(page, STICK_HOME.x, STICK_HOME.y);
+  const going = await h.frames(page, 10);
+  assert.equal(going.paused, false);
+  assert.equal(going.screen, 'game');
+  assert.equal(await page.evaluate(() => document.getElementById('paused').hidden), true);
+  await h.waitForState(page, (st) => st.audio === 'running', 'the sound back after the tap', 5000);
 });
 
 test('level 1 ends in a win or a loss played by touch alone', async () => {

@@ -9,8 +9,11 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/core/PlayerManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/UI_TapCue.h"
 #include "game/vfx/VFXManager.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -97,4 +100,35 @@ TEST_F(MainSceneTest, ApiKeyComesFromTheSceneAndStaysOutOfTheFieldTable) {
     const std::string empty;
     field->set(q, &empty);  // a copy of the component keeps the key
     EXPECT_EQ(Quensa::EVENTS_API_KEY.size(), 20u);
+}
+
+namespace {
+
+bool BindsTheTapCue(const BindingList& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].method == "AudioManager.Tap" || list[i].method == "UI_TapCue.Tap") return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(MainSceneTest, EveryButtonAndToggleOfTheSceneSoundsTheTapCue) {
+    BootMainScene();
+    int buttons = 0, toggles = 0;
+    for (const Button* b : scene->FindObjectsOfType<Button>(true)) {
+        ++buttons;
+        EXPECT_TRUE(BindsTheTapCue(b->onClick)) << b->gameObject()->name;
+    }
+    for (const Toggle* t : scene->FindObjectsOfType<Toggle>(true)) {
+        ++toggles;
+        EXPECT_TRUE(BindsTheTapCue(t->onValueChanged)) << t->gameObject()->name;
+    }
+    EXPECT_GT(buttons, 4);
+    EXPECT_GT(toggles, 1);
+    // The template screens' cue reaches the scene's AudioManager.
+    auto* relay = scene->FindObjectOfType<UI_TapCue>(true);
+    ASSERT_NE(relay, nullptr);
+    const size_t before = audio->plays.size();
+    relay->Tap();
+    EXPECT_EQ(audio->plays.size(), before + 1);
 }

@@ -78,7 +78,8 @@ def write_level(data_dir, level):
 def play_campaign(args, bot, skill, seed, levels, present, progress):
     """One job: the levels in order with one bot and one seed; a dict per level."""
     results = {lv: {"missing": lv not in present, "rounds": []} for lv in levels}
-    game_seconds = wall_seconds = 0.0
+    game_seconds = wall_seconds = cpu_seconds = 0.0
+    frames = 0
 
     def finish(lv, won):
         results[lv]["won"] = won
@@ -101,6 +102,8 @@ def play_campaign(args, bot, skill, seed, levels, present, progress):
                    "--until-level", str(levels[j - 1] + 1), "--frames", str(args.max_frames)]
             if args.assets:
                 cmd += ["--assets", args.assets]
+            log = os.path.join(data_dir, "run.log")
+            cmd += ["--log", log]
             started = time.monotonic()
             proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             gave_up = None
@@ -117,15 +120,25 @@ def play_campaign(args, bot, skill, seed, levels, present, progress):
                 elif len(rounds) >= args.give_up and all(x["result"] == "lose" for x in rounds[-args.give_up:]):
                     finish(lv, False)
                     gave_up = lv
-            proc.wait()
+            _, _, usage = os.wait4(proc.pid, 0)
+            proc.returncode = 0
             wall_seconds += time.monotonic() - started
+            cpu_seconds += usage.ru_utime + usage.ru_stime
+            try:
+                with open(log) as f:
+                    ran = re.findall(r"Headless run ended after (\d+) frames", f.read())
+                frames += int(ran[-1]) if ran else 0
+                os.remove(log)
+            except OSError:
+                pass
             unfinished = [lv for lv in levels[i:j] if "won" not in results[lv]]
             if gave_up is None and unfinished:
                 # stopped inside a level (the frame cap): it counts as lost
                 finish(unfinished[0], False)
                 gave_up = unfinished[0]
             i = levels.index(gave_up) + 1 if gave_up is not None else j
-    return {"bot": bot, "seed": seed, "levels": results, "game_seconds": game_seconds, "wall_seconds": wall_seconds}
+    return {"bot": bot, "seed": seed, "levels": results, "game_seconds": game_seconds, "wall_seconds": wall_seconds,
+            "cpu_seconds": cpu_seconds, "frames": frames}
 
 
 def mean(values):
@@ -189,8 +202,10 @@ def write_report(args, jobs, levels, present, wall, out_path):
         f.write(c.text())
     charts.append("![Money on hand against the upgrade price](balance/money_curve.svg)")
 
-    game = sum(j["game_seconds"] for j in jobs)
+    game = sum(j["frames"] for j in jobs) * FRAME_TIME
     proc_wall = sum(j["wall_seconds"] for j in jobs)
+    proc_cpu = sum(j["cpu_seconds"] for j in jobs)
+    load = os.getloadavg()[0]
     missing = [lv for lv in levels if lv not in present]
     lines = [
         "# Balance report",
@@ -201,8 +216,10 @@ def write_report(args, jobs, levels, present, wall, out_path):
         f" a level lost {args.give_up} times in a row counts as lost and the run moves on",
         f"- command: `scripts/balance.sh -j {args.jobs} --seeds {args.seeds} --levels {args.levels}`;"
         f" {len(jobs)} campaigns in {wall:.0f} s of wall time on {os.cpu_count()} cores",
-        f"- {game:.0f} s of play simulated in {proc_wall:.0f} s of process time: "
-        f"{game / proc_wall if proc_wall else 0:.0f}× real time per process, without rendering",
+        f"- {game:.0f} s of game time (every frame, menus included) in {proc_wall:.0f} s of the processes' wall time "
+        f"and {proc_cpu:.0f} s of their CPU time: {game / proc_wall if proc_wall else 0:.0f}× real time per process "
+        f"on the wall clock, {game / proc_cpu if proc_cpu else 0:.0f}× per CPU second, without rendering "
+        f"(load average {load:.1f} when it ended)",
     ]
     if missing:
         lines.append(f"- missing (no template under assets/Levels): {', '.join(map(str, missing))}")

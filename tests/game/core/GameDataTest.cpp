@@ -157,7 +157,9 @@ TEST_F(GameDataTest, UnreadableFileIsNeverOverwritten) {
         EXPECT_NE(log->lines[0].find(c.reason), std::string::npos) << log->lines[0];
         FileSystem::SetReadFaultHook(nullptr);
         ::chmod(UserDataPath().c_str(), 0644);
-        if (FileSystem::FileExists(UserDataPath())) EXPECT_EQ(ReadUserDataFile(), stored);
+        if (FileSystem::FileExists(UserDataPath())) {
+            EXPECT_EQ(ReadUserDataFile(), stored);
+        }
         EXPECT_EQ(FilesIn(dataDir / "data"), std::vector<std::string>{"USER_DATA.json"}) << "nothing set aside or left";
         Object::DestroyImmediate(data->gameObject());
         ::unlink(UserDataPath().c_str());
