@@ -69,6 +69,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--report", out.report, "Headless: print one line per finished round on standard output");
     cli.add_option("--give-up", giveUp, "Headless: stop after N rounds lost in a row")->type_name("N");
     cli.add_option("--until-level", untilLevel, "Headless: stop once a won round takes the stored level to N")->type_name("N");
+    cli.add_flag("--dev", out.dev, "Development: the tuning panel (sliders, level jumper) opens from its DEV button");
     // Unknown arguments are collected and refused below, in our own words.
     cli.allow_extras();
     try {

@@ -54,6 +54,8 @@ struct AppOptions {
     int giveUp = 0;
     /// Headless: stop once a round won takes the stored level to this one (0: never).
     int untilLevel = 0;
+    /// Started for development: the tuning panel can be opened.
+    bool dev = false;
 };
 
 /// Parses argv. Returns the process exit code to stop with (0 for --help,

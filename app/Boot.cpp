@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
 #include "engine/scene/Scene.h"
+#include "game/ui/DevelopmentMode.h"
 
 bool BootMainScene(Scene& scene) {
     if (Resources::LoadScene(kMainScene, scene)) return true;
@@ -14,6 +15,7 @@ bool BootMainScene(Scene& scene) {
 }
 
 bool BootGameScene(Scene& scene, const AppOptions& options) {
+    DevelopmentMode::SetEnabled(options.dev);
     if (options.vfxGallery) {
         BuildVFXGallery(scene, options.vfxFilter);
         return true;

@@ -68,12 +68,14 @@ int RunDesktop(const AppOptions& options) {
         if (auto al = OpenALAudioBackend::Create()) previous = Audio::SetBackend(std::move(al));
     };
     int result = -1;
+    int shown = 0;
     settings.beforeStep = [&](float measured) {
         const float dt = replayer ? replayer->BeforeFrame() : measured;
         if (!replayer) recorder.BeforeFrame(dt);
         return dt;
     };
     settings.afterStep = [&]() -> int {
+        ++shown;
         if (replayer) {
             if (!replayer->AfterFrame(scene)) {
                 std::fprintf(stderr, "replay: %s: %s\n", options.replayFile.c_str(), replayer->mismatch().c_str());
@@ -106,7 +108,7 @@ int RunDesktop(const AppOptions& options) {
     };
     int code = DesktopShell::Run(scene, settings);
     Audio::SetBackend(std::move(previous));
-    if (code == 0) Debug::Log(Format("Window run ended after {0} frames", Time::frameCount));
+    if (code == 0) Debug::Log(Format("Window run ended after {0} frames ({1} steps)", shown, Time::frameCount));
     if (!options.recordFile.empty() && recorder.recording() && !recorder.Finish(recordPath)) {
         std::fprintf(stderr, "record: cannot write %s\n", recordPath.c_str());
         return 1;

@@ -3,7 +3,8 @@
 // then the frames of its run (no bot, no finger on the screen: the path
 // carries the archer, the enemies come and the bow shoots them). Reports the
 // time and heap allocations per frame over the same 600 frames (10 s of the
-// level) in every run, so that two builds compare side by side.
+// level) in every run, so that two builds compare side by side (figures:
+// docs/performance.md).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -24,6 +25,10 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+/// One measured frame (its own function, so that a profiler can count it
+/// alone: valgrind --tool=callgrind --toggle-collect='*SteadyFrame*').
+[[gnu::noinline]] void SteadyFrame(Scene& scene) { scene.Step(kFrame); }
 
 /// A fresh data directory holding a progress record at that level.
 std::string DataDirAt(int level) {
@@ -54,7 +59,7 @@ void BM_LevelFrame(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) scene.Step(kFrame);
         for (auto _ : state) {
             const long before = g_allocations.load(std::memory_order_relaxed);
-            scene.Step(kFrame);
+            SteadyFrame(scene);
             allocations += g_allocations.load(std::memory_order_relaxed) - before;
         }
     }

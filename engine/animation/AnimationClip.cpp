@@ -49,9 +49,21 @@ bool AnimationClip::SampleRotation(const BoneTrack& track, float t, Quaternion& 
     size_t i;
     float u;
     if (!Segment(track, track.rotations.size(), t, i, u)) return false;
+    if (track.rotationKeys.size() == track.rotations.size()) {
+        const Quaternion& a = track.rotationKeys[i];
+        out = u > 0.0f ? Quaternion::Slerp(a, track.rotationKeys[i + 1], u) : a;
+        return true;
+    }
     const Quaternion a = Quaternion::Euler(track.rotations[i]);
     out = u > 0.0f ? Quaternion::Slerp(a, Quaternion::Euler(track.rotations[i + 1]), u) : a;
     return true;
+}
+
+void AnimationClip::OnLoaded() {
+    for (BoneTrack& track : tracks) {
+        track.rotationKeys.clear();
+        for (const Vector3& e : track.rotations) track.rotationKeys.push_back(Quaternion::Euler(e));
+    }
 }
 
 bool AnimationClip::SampleScale(const BoneTrack& track, float t, Vector3& out) const {

@@ -19,6 +19,10 @@ struct BoneTrack {
     std::vector<Vector3> positions;
     std::vector<Vector3> rotations;
     std::vector<Vector3> scales;
+    /// rotations turned into quaternions once, when the clip is loaded
+    /// (sampling falls back to turning them each time while the two lists
+    /// differ in length, as for a clip built in code).
+    std::vector<Quaternion> rotationKeys;
 };
 
 /// A named moment of a clip: the animator calls the method `function`
@@ -56,6 +60,8 @@ public:
     bool SampleScale(const BoneTrack& track, float t, Vector3& out) const;
 
     std::vector<std::string> Check() const override;
+    /// Turns every track's rotations into rotationKeys.
+    void OnLoaded() override;
 
 private:
     /// The segment around t: keys i and i + 1 with weight u (0..1) of i + 1.

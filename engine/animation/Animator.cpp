@@ -56,16 +56,26 @@ struct Animator::Runtime {
     std::vector<float> floats;
     std::vector<uint8_t> flags;  // bools and triggers
     std::vector<Bone> bones;
-    std::unordered_map<const AnimationClip*, std::vector<int>> clipBones;  // bone of each track, -1: none
+    /// Per bound clip, the bone of each of its tracks (-1: none); a handful
+    /// of clips, searched in order.
+    std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipBones;
     std::vector<Layer> layers;
     Pose pose, current, previous;
     std::vector<std::string> warned;
     std::vector<int> usedTriggers;
 
     const std::vector<int>* BonesOf(const AnimationClip* clip) const {
-        auto it = clipBones.find(clip);
-        return it == clipBones.end() ? nullptr : &it->second;
+        for (const auto& [bound, map] : clipBones)
+            if (bound == clip) return &map;
+        return nullptr;
     }
+
+    /// The pose: rest, then each layer over the ones before it.
+    void EvaluatePose(const AnimatorController& c);
+    /// A state's pose over the pose below into out.
+    void SampleState(const AnimatorState& s, int blendParameter, float time, Pose& out);
+    /// The pose onto the bones.
+    void ApplyPose();
 };
 
 Animator::Animator() : _rt(std::make_unique<Runtime>()) {}
@@ -93,8 +103,9 @@ void Animator::Rebind() {
     }
     std::unordered_map<std::string, int> boneByPath;
     auto bind = [&](const AnimationClip* clip) {
-        if (!clip || rt.clipBones.count(clip)) return;
-        std::vector<int>& map = rt.clipBones[clip];
+        if (!clip || rt.BonesOf(clip)) return;
+        rt.clipBones.emplace_back(clip, std::vector<int>());
+        std::vector<int>& map = rt.clipBones.back().second;
         for (const BoneTrack& track : clip->tracks) {
             auto found = boneByPath.find(track.path);
             if (found == boneByPath.end()) {
@@ -328,15 +339,20 @@ void Animator::SendEvent(const std::string& function) {
 
 void Animator::Advance(float seconds) {
     EnsureBound();
-    Runtime& rt = *_rt;
-    const AnimatorController* c = rt.controller.get();
+    const AnimatorController* c = _rt->controller.get();
     if (!c) return;
     const float dt = std::max(0.0f, seconds) * speed;
+    AdvanceTimes(*c, dt);
+    TakeTransitions(*c);
+    _rt->EvaluatePose(*c);
+    _rt->ApplyPose();
+}
 
-    // 1. Time and clip events.
+void Animator::AdvanceTimes(const AnimatorController& c, float dt) {
+    Runtime& rt = *_rt;
     for (size_t l = 0; l < rt.layers.size(); ++l) {
         Runtime::Layer& lr = rt.layers[l];
-        const AnimatorLayer& layer = c->layers[l];
+        const AnimatorLayer& layer = c.layers[l];
         if (lr.state < 0) continue;
         const AnimatorState& s = layer.states[static_cast<size_t>(lr.state)];
         const float w = BlendWeight(s, lr.blendParameters[static_cast<size_t>(lr.state)], rt.floats);
@@ -369,12 +385,15 @@ void Animator::Advance(float seconds) {
             }
         }
     }
+}
 
-    // 2. Transitions, all layers against the same parameters; triggers used up afterwards.
+void Animator::TakeTransitions(const AnimatorController& c) {
+    Runtime& rt = *_rt;
+    // All layers against the same parameters; triggers used up afterwards.
     rt.usedTriggers.clear();
     for (size_t l = 0; l < rt.layers.size(); ++l) {
         Runtime::Layer& lr = rt.layers[l];
-        const AnimatorLayer& layer = c->layers[l];
+        const AnimatorLayer& layer = c.layers[l];
         for (size_t t = 0; t < layer.transitions.size(); ++t) {
             const AnimatorTransition& tr = layer.transitions[t];
             const int from = lr.transitionFrom[t], to = lr.transitionTo[t];
@@ -402,7 +421,7 @@ void Animator::Advance(float seconds) {
             if (!holds) continue;
             for (size_t k = 0; k < tr.conditions.size(); ++k) {
                 const int p = params[k];
-                if (c->parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger &&
+                if (c.parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger &&
                     tr.conditions[k].mode == AnimatorConditionMode::If)
                     rt.usedTriggers.push_back(p);
             }
@@ -419,94 +438,92 @@ void Animator::Advance(float seconds) {
         }
     }
     for (int p : rt.usedTriggers) rt.flags[static_cast<size_t>(p)] = 0;
+}
 
-    // 3. The pose: rest, then each layer over the ones before it.
-    const size_t n = rt.bones.size();
-    for (size_t b = 0; b < n; ++b) {
-        rt.pose.position[b] = rt.bones[b].restPosition;
-        rt.pose.rotation[b] = rt.bones[b].restRotation;
-        rt.pose.scale[b] = rt.bones[b].restScale;
-    }
-    // A state's pose over the pose below: has = 1 where its clip keys a bone,
-    // 2 where its blend clip does, 3 where both do.
-    auto sample = [&](const AnimatorState& s, int blendParameter, float time, Runtime::Pose& out) {
-        std::fill(out.has.begin(), out.has.end(), 0);
-        const float w = BlendWeight(s, blendParameter, rt.floats);
-        const AnimationClip* clips[2] = {s.clip.Get(), s.blendClip.Get()};
-        for (int k = 0; k < 2; ++k) {
-            const AnimationClip* clip = clips[k];
-            const std::vector<int>* map = clip ? rt.BonesOf(clip) : nullptr;
-            if (!map) continue;
-            const float ct = ClipTime(*clip, time);
-            const uint8_t bit = static_cast<uint8_t>(1 << k);
-            // the blend clip mixes in by its weight (fully when it is the only clip)
-            const float amount = (k == 1 && clips[0]) ? w : 1.0f;
-            for (size_t t = 0; t < clip->tracks.size(); ++t) {
-                const int b = (*map)[t];
-                if (b < 0) continue;
-                const size_t bi = static_cast<size_t>(b);
-                if (!out.has[bi]) {
-                    out.position[bi] = rt.pose.position[bi];
-                    out.rotation[bi] = rt.pose.rotation[bi];
-                    out.scale[bi] = rt.pose.scale[bi];
-                }
-                out.has[bi] |= bit;
-                const BoneTrack& track = clip->tracks[t];
-                const Runtime::Bone& bone = rt.bones[bi];
-                Vector3 v;
-                Quaternion q;
-                if (clip->SamplePosition(track, ct, v))
-                    out.position[bi] = Mix(out.position[bi], bone.restPosition + v, amount);
-                if (clip->SampleRotation(track, ct, q))
-                    out.rotation[bi] = Mix(out.rotation[bi], bone.restRotation * q, amount);
-                if (clip->SampleScale(track, ct, v))
-                    out.scale[bi] = Mix(out.scale[bi], Scale(bone.restScale, v), amount);
+// has = 1 where the state's clip keys a bone, 2 where its blend clip does, 3
+// where both do.
+void Animator::Runtime::SampleState(const AnimatorState& s, int blendParameter, float time, Pose& out) {
+    const size_t n = bones.size();
+    std::fill(out.has.begin(), out.has.end(), 0);
+    const float w = BlendWeight(s, blendParameter, floats);
+    const AnimationClip* clips[2] = {s.clip.Get(), s.blendClip.Get()};
+    for (int k = 0; k < 2; ++k) {
+        const AnimationClip* clip = clips[k];
+        const std::vector<int>* map = clip ? BonesOf(clip) : nullptr;
+        if (!map) continue;
+        const float ct = ClipTime(*clip, time);
+        const uint8_t bit = static_cast<uint8_t>(1 << k);
+        // the blend clip mixes in by its weight (fully when it is the only clip)
+        const float amount = (k == 1 && clips[0]) ? w : 1.0f;
+        for (size_t t = 0; t < clip->tracks.size(); ++t) {
+            const int b = (*map)[t];
+            if (b < 0) continue;
+            const size_t bi = static_cast<size_t>(b);
+            if (!out.has[bi]) {
+                out.position[bi] = pose.position[bi];
+                out.rotation[bi] = pose.rotation[bi];
+                out.scale[bi] = pose.scale[bi];
             }
+            out.has[bi] |= bit;
+            const BoneTrack& track = clip->tracks[t];
+            const Bone& bone = bones[bi];
+            Vector3 v;
+            Quaternion q;
+            if (clip->SamplePosition(track, ct, v)) out.position[bi] = Mix(out.position[bi], bone.restPosition + v, amount);
+            if (clip->SampleRotation(track, ct, q)) out.rotation[bi] = Mix(out.rotation[bi], bone.restRotation * q, amount);
+            if (clip->SampleScale(track, ct, v)) out.scale[bi] = Mix(out.scale[bi], Scale(bone.restScale, v), amount);
         }
-        if (!clips[0] || !clips[1] || w <= 0.0f) return;
-        // Bones only the first clip keys fade toward the pose below as the blend clip takes over.
-        for (size_t b = 0; b < n; ++b) {
-            if (out.has[b] != 1) continue;
-            out.position[b] = Mix(out.position[b], rt.pose.position[b], w);
-            out.rotation[b] = Mix(out.rotation[b], rt.pose.rotation[b], w);
-            out.scale[b] = Mix(out.scale[b], rt.pose.scale[b], w);
-        }
-    };
-    for (size_t l = 0; l < rt.layers.size(); ++l) {
-        const Runtime::Layer& lr = rt.layers[l];
-        const AnimatorLayer& layer = c->layers[l];
+    }
+    if (!clips[0] || !clips[1] || w <= 0.0f) return;
+    // Bones only the first clip keys fade toward the pose below as the blend clip takes over.
+    for (size_t b = 0; b < n; ++b) {
+        if (out.has[b] != 1) continue;
+        out.position[b] = Mix(out.position[b], pose.position[b], w);
+        out.rotation[b] = Mix(out.rotation[b], pose.rotation[b], w);
+        out.scale[b] = Mix(out.scale[b], pose.scale[b], w);
+    }
+}
+
+void Animator::Runtime::EvaluatePose(const AnimatorController& c) {
+    const size_t n = bones.size();
+    for (size_t b = 0; b < n; ++b) {
+        pose.position[b] = bones[b].restPosition;
+        pose.rotation[b] = bones[b].restRotation;
+        pose.scale[b] = bones[b].restScale;
+    }
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const Layer& lr = layers[l];
+        const AnimatorLayer& layer = c.layers[l];
         if (lr.state < 0) continue;
         const float weight = l == 0 ? 1.0f : std::clamp(layer.weight, 0.0f, 1.0f);
         const size_t si = static_cast<size_t>(lr.state);
-        sample(layer.states[si], lr.blendParameters[si], lr.time, rt.current);
+        SampleState(layer.states[si], lr.blendParameters[si], lr.time, current);
         const bool fading = lr.previous >= 0;
         if (fading) {
             const size_t pi = static_cast<size_t>(lr.previous);
-            sample(layer.states[pi], lr.blendParameters[pi], lr.previousTime, rt.previous);
+            SampleState(layer.states[pi], lr.blendParameters[pi], lr.previousTime, previous);
         }
         for (size_t b = 0; b < n; ++b) {
-            const bool cur = rt.current.has[b], prev = fading && rt.previous.has[b];
+            const bool cur = current.has[b], prev = fading && previous.has[b];
             if (!cur && !prev) continue;
-            Vector3 p = cur ? rt.current.position[b] : rt.pose.position[b];
-            Quaternion q = cur ? rt.current.rotation[b] : rt.pose.rotation[b];
-            Vector3 s = cur ? rt.current.scale[b] : rt.pose.scale[b];
+            Vector3 p = cur ? current.position[b] : pose.position[b];
+            Quaternion q = cur ? current.rotation[b] : pose.rotation[b];
+            Vector3 s = cur ? current.scale[b] : pose.scale[b];
             if (fading) {
-                p = Mix(prev ? rt.previous.position[b] : rt.pose.position[b], p, lr.fade);
-                q = Mix(prev ? rt.previous.rotation[b] : rt.pose.rotation[b], q, lr.fade);
-                s = Mix(prev ? rt.previous.scale[b] : rt.pose.scale[b], s, lr.fade);
+                p = Mix(prev ? previous.position[b] : pose.position[b], p, lr.fade);
+                q = Mix(prev ? previous.rotation[b] : pose.rotation[b], q, lr.fade);
+                s = Mix(prev ? previous.scale[b] : pose.scale[b], s, lr.fade);
             }
-            rt.pose.position[b] = Mix(rt.pose.position[b], p, weight);
-            rt.pose.rotation[b] = Mix(rt.pose.rotation[b], q, weight);
-            rt.pose.scale[b] = Mix(rt.pose.scale[b], s, weight);
+            pose.position[b] = Mix(pose.position[b], p, weight);
+            pose.rotation[b] = Mix(pose.rotation[b], q, weight);
+            pose.scale[b] = Mix(pose.scale[b], s, weight);
         }
     }
-    for (size_t b = 0; b < n; ++b) {
-        Transform* t = rt.bones[b].transform.Get();
-        if (!t) continue;
-        t->SetLocalPosition(rt.pose.position[b]);
-        t->SetLocalRotation(rt.pose.rotation[b]);
-        t->SetLocalScale(rt.pose.scale[b]);
-    }
+}
+
+void Animator::Runtime::ApplyPose() {
+    for (size_t b = 0; b < bones.size(); ++b)
+        if (Transform* t = bones[b].transform.Get()) t->SetLocalPose(pose.position[b], pose.rotation[b], pose.scale[b]);
 }
 
 FW_REFLECT(Animator) { type.Field("controller", &Animator::controller).Field("speed", &Animator::speed); }

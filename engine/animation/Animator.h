@@ -79,6 +79,10 @@ private:
     std::unique_ptr<Runtime> _rt;
 
     void EnsureBound();
+    /// The layers' state times, and the clip events they pass.
+    void AdvanceTimes(const AnimatorController& c, float dt);
+    /// The first transition of each layer whose conditions hold.
+    void TakeTransitions(const AnimatorController& c);
     /// Index of the parameter of that name and type, or -1 (logged once per name).
     int FindTyped(const std::string& name, AnimatorParameterType type);
     /// Calls function on this object's enabled components that have it, then OnClipEvent.

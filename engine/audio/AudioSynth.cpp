@@ -55,6 +55,107 @@ struct Svf {
 
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
 
+// sin(2 pi phase) for phase in [0, 1), from a table with linear steps
+// between entries (off by less than 1e-6: far below a 16-bit sample's step).
+constexpr int kSineSize = 4096;
+const float* SineTable() {
+    static const float* table = [] {
+        static float t[kSineSize + 1];
+        for (int i = 0; i <= kSineSize; ++i) t[i] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
+        return t;
+    }();
+    return table;
+}
+inline double Sine(const float* table, double phase) {
+    const double x = phase * kSineSize;
+    const int i = static_cast<int>(x);
+    const double f = x - i;
+    return table[i] + (table[i + 1] - table[i]) * f;
+}
+
+}  // namespace
+
+namespace {
+
+// What one layer's render loop needs, worked out before it starts.
+struct LayerRun {
+    const SoundLayer* layer = nullptr;
+    float* out = nullptr;  // the layer's first sample
+    size_t n = 0, attackEnd = 0, holdEnd = 0, fadeStart = 0;
+    double f0 = 440.0, c0 = 2000.0, pitchLog = 0.0, cutoffLog = 0.0, slide = 1.0, pulse = 0.5;
+    bool pitchSlides = false, cutoffSlides = false;
+    double decayStep = 1.0;
+    float volume = 0.5f;
+};
+
+// The loop of one kind of wave, with or without its filter, so that the
+// per-sample work has no choice left in it.
+template <SoundLayer::Wave W, bool Filtered>
+void RunLayer(const LayerRun& r) {
+    const SoundLayer& l = *r.layer;
+    const double rate = AudioSynth::kSampleRate;
+    const float* sine = SineTable();
+    Svf svf;
+    uint32_t noise = 0x9E3779B9u ^ (static_cast<uint32_t>(l.seed) * 2654435761u);
+    if (noise == 0) noise = 1;
+    double phase = 0.0, decayLevel = 1.0;
+    for (size_t block = 0; block < r.n; block += kControlStep) {
+        const double t = block / rate;
+        const double u = std::min(t / r.slide, 1.0);
+        double freq = r.pitchSlides ? r.f0 * std::exp(r.pitchLog * u) : r.f0;
+        if (l.vibratoDepth > 0.0f) freq *= std::exp2(l.vibratoDepth / 12.0 * std::sin(kTwoPi * l.vibratoRate * t));
+        if (Filtered && (block == 0 || r.cutoffSlides)) svf.Set(r.c0 * std::exp(r.cutoffLog * u), l.resonance);
+        double tremolo = 1.0;
+        if (l.tremoloDepth > 0.0f)
+            tremolo = 1.0 - std::clamp(l.tremoloDepth, 0.0f, 1.0f) * 0.5 * (1.0 - std::cos(kTwoPi * l.tremoloRate * t));
+        const double dt = std::min(freq / rate, 0.5);
+        const size_t end = std::min(r.n, block + kControlStep);
+        for (size_t i = block; i < end; ++i) {
+            double v;
+            if constexpr (W == SoundLayer::Wave::Sine) {
+                v = Sine(sine, phase);
+            } else if constexpr (W == SoundLayer::Wave::Triangle) {
+                v = 4.0 * std::fabs(phase - 0.5) - 1.0;
+            } else if constexpr (W == SoundLayer::Wave::Saw) {
+                v = 2.0 * phase - 1.0 - Blep(phase, dt);
+            } else if constexpr (W == SoundLayer::Wave::Square) {
+                double p2 = phase + 1.0 - r.pulse;
+                if (p2 >= 1.0) p2 -= 1.0;
+                v = (phase < r.pulse ? 1.0 : -1.0) + Blep(phase, dt) - Blep(p2, dt);
+            } else {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                v = (noise & 0xFFFFFF) / 8388607.5 - 1.0;
+            }
+            phase += dt;
+            if (phase >= 1.0) phase -= 1.0;
+            if constexpr (Filtered) v = svf.Run(v, l.filter);
+
+            double env;
+            if (i < r.attackEnd) {
+                env = static_cast<double>(i) / r.attackEnd;
+            } else if (i < r.holdEnd) {
+                env = 1.0;
+            } else {
+                env = decayLevel;
+                decayLevel *= r.decayStep;
+            }
+            double level = env * tremolo;
+            if (i >= r.fadeStart) level *= static_cast<double>(r.n - i) / (r.n - r.fadeStart + 1);
+            r.out[i] += static_cast<float>(v * level * r.volume);
+        }
+    }
+}
+
+template <SoundLayer::Wave W>
+void RunWave(const LayerRun& r) {
+    if (r.layer->filter == SoundLayer::Filter::None)
+        RunLayer<W, false>(r);
+    else
+        RunLayer<W, true>(r);
+}
+
 }  // namespace
 
 void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float frequencyScale, float holdOverride) {
@@ -65,70 +166,35 @@ void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float fr
     const float length = attack + hold + decay;
     const size_t start = static_cast<size_t>(std::clamp(Finite(l.delay, 0.0f), 0.0f, 30.0f) * rate);
     if (start >= out.size()) return;
-    const size_t n = std::min(static_cast<size_t>(length * rate), out.size() - start);
-    const float volume = std::clamp(Finite(l.volume, 0.0f), 0.0f, 1.0f);
-    if (n == 0 || volume <= 0.0f) return;
+    LayerRun r;
+    r.layer = &l;
+    r.out = out.data() + start;
+    r.n = std::min(static_cast<size_t>(length * rate), out.size() - start);
+    r.volume = std::clamp(Finite(l.volume, 0.0f), 0.0f, 1.0f);
+    if (r.n == 0 || r.volume <= 0.0f) return;
 
-    const double f0 = std::clamp(Finite(l.frequency, 440.0f) * frequencyScale, 1.0f, 20000.0f);
-    const double f1 = l.endFrequency > 0.0f ? std::clamp(l.endFrequency * frequencyScale, 1.0f, 20000.0f) : f0;
-    const double c0 = std::max(Finite(l.cutoff, 2000.0f), 20.0f);
-    const double c1 = l.endCutoff > 0.0f ? std::max(l.endCutoff, 20.0f) : c0;
-    const double slide = l.slide > 0.0f ? l.slide : length;
-    const double pulse = std::clamp(Finite(l.pulseWidth, 0.5f), 0.05f, 0.95f);
-    const double decayStep = std::exp(-6.907755 / (decay * rate));  // -60 dB over the decay
-    const size_t attackEnd = static_cast<size_t>(attack * rate);
-    const size_t holdEnd = static_cast<size_t>((attack + hold) * rate);
-    const size_t fadeStart = n > static_cast<size_t>(kEndFade * rate) ? n - static_cast<size_t>(kEndFade * rate) : 0;
+    r.f0 = std::clamp(Finite(l.frequency, 440.0f) * frequencyScale, 1.0f, 20000.0f);
+    const double f1 = l.endFrequency > 0.0f ? std::clamp(l.endFrequency * frequencyScale, 1.0f, 20000.0f) : r.f0;
+    r.c0 = std::max(Finite(l.cutoff, 2000.0f), 20.0f);
+    const double c1 = l.endCutoff > 0.0f ? std::max(l.endCutoff, 20.0f) : r.c0;
+    r.pitchLog = std::log(f1 / r.f0);
+    r.cutoffLog = std::log(c1 / r.c0);
+    r.pitchSlides = f1 != r.f0;
+    r.cutoffSlides = c1 != r.c0;
+    r.slide = l.slide > 0.0f ? l.slide : length;
+    r.pulse = std::clamp(Finite(l.pulseWidth, 0.5f), 0.05f, 0.95f);
+    r.decayStep = std::exp(-6.907755 / (decay * rate));  // -60 dB over the decay
+    r.attackEnd = static_cast<size_t>(attack * rate);
+    r.holdEnd = static_cast<size_t>((attack + hold) * rate);
+    const size_t fade = static_cast<size_t>(kEndFade * rate);
+    r.fadeStart = r.n > fade ? r.n - fade : 0;
 
-    Svf svf;
-    uint32_t noise = 0x9E3779B9u ^ (static_cast<uint32_t>(l.seed) * 2654435761u);
-    if (noise == 0) noise = 1;
-    double phase = 0.0, freq = f0, env = 0.0, decayLevel = 1.0, tremolo = 1.0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i % kControlStep == 0) {
-            const double t = i / rate;
-            const double u = std::min(t / slide, 1.0);
-            freq = f0 * std::pow(f1 / f0, u);
-            if (l.vibratoDepth > 0.0f)
-                freq *= std::pow(2.0, l.vibratoDepth / 12.0 * std::sin(kTwoPi * l.vibratoRate * t));
-            if (l.filter != SoundLayer::Filter::None) svf.Set(c0 * std::pow(c1 / c0, u), l.resonance);
-            if (l.tremoloDepth > 0.0f)
-                tremolo = 1.0 - std::clamp(l.tremoloDepth, 0.0f, 1.0f) * 0.5 * (1.0 - std::cos(kTwoPi * l.tremoloRate * t));
-        }
-        const double dt = std::min(freq / rate, 0.5);
-        double v = 0.0;
-        switch (l.wave) {
-            case SoundLayer::Wave::Sine: v = std::sin(kTwoPi * phase); break;
-            case SoundLayer::Wave::Triangle: v = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
-            case SoundLayer::Wave::Saw: v = 2.0 * phase - 1.0 - Blep(phase, dt); break;
-            case SoundLayer::Wave::Square: {
-                double p2 = phase + 1.0 - pulse;
-                p2 -= std::floor(p2);
-                v = (phase < pulse ? 1.0 : -1.0) + Blep(phase, dt) - Blep(p2, dt);
-                break;
-            }
-            case SoundLayer::Wave::Noise:
-                noise ^= noise << 13;
-                noise ^= noise >> 17;
-                noise ^= noise << 5;
-                v = (noise & 0xFFFFFF) / 8388607.5 - 1.0;
-                break;
-        }
-        phase += dt;
-        phase -= std::floor(phase);
-        if (l.filter != SoundLayer::Filter::None) v = svf.Run(v, l.filter);
-
-        if (i < attackEnd) {
-            env = static_cast<double>(i) / attackEnd;
-        } else if (i < holdEnd) {
-            env = 1.0;
-        } else {
-            env = decayLevel;
-            decayLevel *= decayStep;
-        }
-        double level = env * tremolo;
-        if (i >= fadeStart) level *= static_cast<double>(n - i) / (n - fadeStart + 1);
-        out[start + i] += static_cast<float>(v * level * volume);
+    switch (l.wave) {
+        case SoundLayer::Wave::Sine: RunWave<SoundLayer::Wave::Sine>(r); break;
+        case SoundLayer::Wave::Square: RunWave<SoundLayer::Wave::Square>(r); break;
+        case SoundLayer::Wave::Triangle: RunWave<SoundLayer::Wave::Triangle>(r); break;
+        case SoundLayer::Wave::Saw: RunWave<SoundLayer::Wave::Saw>(r); break;
+        case SoundLayer::Wave::Noise: RunWave<SoundLayer::Wave::Noise>(r); break;
     }
 }
 
@@ -136,10 +202,11 @@ AudioClip AudioSynth::ToClip(const std::string& name, const std::vector<float>& 
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? samples[i] : 0.0f;
-        // soft knee above 0.9: loud layers that add up round off instead of clipping
+        // soft knee above 0.9, under 0.99 however loud: layers that add up round off instead of clipping
         const float a = std::fabs(v);
-        if (a > 0.9f) v = std::copysign(0.9f + 0.1f * std::tanh((a - 0.9f) / 0.1f), v);
-        pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+        if (a > 0.9f) v = std::copysign(0.9f + 0.09f * std::tanh((a - 0.9f) / 0.09f), v);
+        const float scaled = v * 32767.0f;
+        pcm[i] = static_cast<int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);  // to nearest
     }
     return AudioClip(name, std::move(pcm), kSampleRate, 1);
 }

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr float kMaxLoopSeconds = 30.0f;
+// beyond these a loop would take seconds to render at start-up
+constexpr size_t kMaxTracks = 16;
+constexpr float kMaxNoteSeconds = 8.0f;
 
 std::vector<std::string> Tokens(const std::string& notes) {
     std::vector<std::string> out;
@@ -56,7 +59,7 @@ void MusicDefinition::Render() {
     const size_t n = static_cast<size_t>(steps * step * AudioSynth::kSampleRate);
     std::vector<float> loop(n);
     std::vector<float> note;
-    for (size_t k = 0; k < tracks.size() && n > 0; ++k) {
+    for (size_t k = 0; k < std::min(tracks.size(), kMaxTracks) && n > 0; ++k) {
         const std::vector<std::string>& line = tokens[k];
         if (line.empty()) continue;
         const SoundLayer& inst = tracks[k].instrument;
@@ -69,11 +72,15 @@ void MusicDefinition::Render() {
             const float hold = tracks[k].sustain ? std::max(0.0f, length * step - inst.attack) : -1.0f;
             SoundLayer l = inst;
             l.delay = 0.0f;
-            note.assign(static_cast<size_t>(std::min(l.End() + (hold > 0 ? hold : 0.0f), kMaxLoopSeconds) *
+            note.assign(static_cast<size_t>(std::min(l.End() + (hold > 0 ? hold : 0.0f), kMaxNoteSeconds) *
                                             AudioSynth::kSampleRate) + 1, 0.0f);
             AudioSynth::AddLayer(l, note, freq / std::max(inst.frequency, 1.0f), hold);
             const size_t at = static_cast<size_t>(s * step * AudioSynth::kSampleRate);
-            for (size_t i = 0; i < note.size(); ++i) loop[(at + i) % n] += note[i];
+            // into the loop, the part past its end round into its start
+            for (size_t i = 0, k = at % n; i < note.size(); ++i) {
+                loop[k] += note[i];
+                if (++k == n) k = 0;
+            }
         }
     }
     const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
@@ -83,6 +90,7 @@ void MusicDefinition::Render() {
 
 std::vector<std::string> MusicDefinition::Check() const {
     std::vector<std::string> problems;
+    if (tracks.size() > kMaxTracks) problems.push_back("has more than 16 tracks: the rest are not played");
     for (size_t k = 0; k < tracks.size(); ++k)
         for (const std::string& t : Tokens(tracks[k].notes))
             if (t != "x" && t != "." && t != "-" && NoteFrequency(t) <= 0.0f)

@@ -39,6 +39,8 @@ public:
     /// The same, for backends that keep it while it plays.
     const std::shared_ptr<const AudioClip>& sharedClip() const { return _clip; }
     void Render();
+    /// Replaces the loop by one made elsewhere (tests).
+    void SetClip(AudioClip clip) { _clip = std::make_shared<const AudioClip>(std::move(clip)); }
 
     void OnLoaded() override;
     std::vector<std::string> Check() const override;

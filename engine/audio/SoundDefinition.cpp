@@ -10,6 +10,8 @@ namespace {
 // Echo repeats are followed until they fall below -40 dB.
 constexpr float kEchoFloor = 0.01f;
 constexpr float kTailFloor = 0.002f;
+// beyond this a sound would take long to render at start-up
+constexpr size_t kMaxLayers = 32;
 }  // namespace
 
 void SoundDefinition::OnLoaded() { Render(); }
@@ -23,7 +25,7 @@ void SoundDefinition::Render() {
     if (echo) seconds += delay * std::ceil(std::log(kEchoFloor) / std::log(feedback));
     seconds = std::min(seconds, kMaxSeconds);
     std::vector<float> out(static_cast<size_t>(seconds * AudioSynth::kSampleRate));
-    for (const SoundLayer& l : layers) AudioSynth::AddLayer(l, out, 1.0f);
+    for (size_t i = 0; i < std::min(layers.size(), kMaxLayers); ++i) AudioSynth::AddLayer(layers[i], out, 1.0f);
     if (echo) {
         const size_t d = static_cast<size_t>(delay * AudioSynth::kSampleRate);
         for (size_t i = d; i < out.size(); ++i) out[i] += out[i - d] * feedback;
@@ -50,6 +52,7 @@ void SoundDefinition::Render() {
 std::vector<std::string> SoundDefinition::Check() const {
     std::vector<std::string> problems;
     if (layers.empty()) problems.push_back("has no layers: it plays nothing");
+    if (layers.size() > kMaxLayers) problems.push_back("has more than 32 layers: the rest are not played");
     float seconds = 0.0f;
     for (const SoundLayer& l : layers) seconds = std::max(seconds, l.End());
     if (seconds > kMaxSeconds) problems.push_back("lasts longer than 6 s: it is cut there");

@@ -272,6 +272,8 @@ GameObject* BuildObject(const Json& j, Scene& scene, Transform* parent, LoadCont
 
 GameObject* BuildTemplate(const Json& j, Scene& scene, LoadContext& ctx) {
     ctx.localIds = true;
+    if (j.is_object() && j.contains("under"))
+        ctx.Report(JsonKey("$", "under"), "\"under\" places a child inside its parent; a file's root has none");
     GameObject* root = BuildObject(j, scene, nullptr, ctx, "$");
     ctx.ResolvePending();
     return root;

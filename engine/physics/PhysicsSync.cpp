@@ -34,7 +34,7 @@ void PhysicsWorldImpl::SyncHearing() {
     hearingVersion = GameObject::triggerHearingVersion();
     for (Collider* c : colliders) {
         ColliderProxy* p = c->_proxy.get();
-        if (!p->object || !p->trigger || p->hears) continue;
+        if (!p->object || p->hears) continue;
         if (!(p->hears = Hears(p)) || !p->objectInWorld) continue;
         // Its pairs were left out when they began: found again in this step.
         world.refreshBroadphaseProxy(p->object.get());

@@ -24,7 +24,8 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphas
     if (!t0 || !t1) return true;
     if (!t0->collides || !t1->collides) return false;
     if (!t0->body && !t1->body) return false;  // static against static
-    if (t0->trigger && t1->trigger && !t0->hears && !t1->hears) return false;  // events nobody hears
+    // a trigger's pair only tells; here nobody on either side would hear it
+    if ((t0->trigger || t1->trigger) && !t0->hears && !t1->hears) return false;
     if (t0->body == t1->body) return false;    // parts of one body
     bool dyn0 = t0->body && !t0->body->kinematic, dyn1 = t1->body && !t1->body->kinematic;
     if (!t0->trigger && !t1->trigger && !dyn0 && !dyn1) return false;  // nothing would react

@@ -37,6 +37,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     raw->_gameObject = this;
     raw->_destroyInherited = IsDestroyRequested();
     _components.push_back(std::move(component));
+    Scene::NoteStructureChange();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
         if (b->_hearsTriggers && _triggerHearers++ == 0) ++s_triggerHearingVersion;
         b->SyncState();
@@ -57,6 +58,7 @@ void GameObject::RefreshActive(bool wholeSubtree) {
     ScratchList<GameObject*> stackList;
     std::vector<ObjectId>& changed = *changedList;
     std::vector<GameObject*>& stack = *stackList;
+    Scene::NoteStructureChange();
     stack.push_back(this);
     while (!stack.empty()) {
         GameObject* go = stack.back();
@@ -90,6 +92,7 @@ void GameObject::InheritDestroyMark() {
 }
 
 void GameObject::PassDestroyMark() {
+    Scene::NoteStructureChange();
     bool marked = IsDestroyRequested();
     for (auto& c : _components) c->_destroyInherited = marked;
     for (Transform* kid : _transform->_children) {

@@ -68,7 +68,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -80,7 +80,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->_destroyRequested)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     /// This object first, then its descendants depth-first; objects marked
     /// for destruction (and all below them) are skipped.
@@ -99,7 +99,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     /// Some behaviour on it (enabled or not) has a trigger hook: the
-    /// physics leaves out pairs of triggers that nobody on either side hears.
+    /// physics leaves out trigger pairs that nobody on either side hears.
     bool hearsTriggers() const { return _triggerHearers > 0; }
     /// Grows each time an object starts to hear triggers.
     static uint32_t triggerHearingVersion() { return s_triggerHearingVersion; }
@@ -141,7 +141,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
     VisitSubtree(includeInactive, [&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;
@@ -157,7 +157,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     VisitSubtree(includeInactive, [&out](Component* c) {
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         return true;
     });
 }
@@ -166,7 +166,7 @@ template <class T>
 T* GameObject::GetComponentInParent() const {
     T* found = nullptr;
     VisitParents([&](Component* c) {
-        found = dynamic_cast<T*>(c);
+        found = ComponentAs<T>(c);
         return found == nullptr;
     });
     return found;

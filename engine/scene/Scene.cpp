@@ -39,6 +39,7 @@ bool Scene::AddGameReset(void (*reset)()) {
 }
 
 Scene::Scene(Kind kind) : _kind(kind) {
+    NoteStructureChange();
     if (kind == Kind::Live) {
         g_current = this;
         Time::Reset();
@@ -48,6 +49,7 @@ Scene::Scene(Kind kind) : _kind(kind) {
 }
 
 Scene::~Scene() {
+    NoteStructureChange();
     _tearingDown = true;
     // Roots go in reverse order; each takes its subtree with it.
     while (!_roots.empty()) TearDown(_roots.back());
@@ -239,6 +241,7 @@ void Scene::QueueDestroy(Object* object, float delay) {
     }
     if (object->_destroyRequested) return;
     object->_destroyRequested = true;
+    NoteStructureChange();
     if (auto* go = dynamic_cast<GameObject*>(object)) go->PassDestroyMark();
     _destroyQueue.push_back(object->GetInstanceID());
 }
@@ -329,6 +332,7 @@ void Scene::TearDown(Component* component) {
     auto& list = go->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == component; });
     if (it == list.end()) return;
+    NoteStructureChange();
     if (auto* b = dynamic_cast<Behaviour*>(component); b && b->_hearsTriggers) --go->_triggerHearers;
     list.erase(it);
 }

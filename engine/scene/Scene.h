@@ -100,6 +100,12 @@ public:
         return nullptr;
     }
 
+    /// Grows with every change that can change what FindObjectOfType finds
+    /// in any scene (objects made, moved, switched on or off, marked for
+    /// destruction or removed, components added or removed, scenes made or
+    /// gone): a search that found nothing need not run again until it moves.
+    static uint64_t structureVersion() { return s_structureVersion; }
+
     CoroutineScheduler& coroutines() { return _coroutines; }
     /// Behaviours live right now (for statistics and tests).
     size_t LiveBehaviourCount() const { return _liveCount; }
@@ -112,6 +118,9 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
+
+    static void NoteStructureChange() { ++s_structureVersion; }
+    inline static uint64_t s_structureVersion = 1;
 
     void AddLive(Behaviour* b);
     void RemoveLive(Behaviour* b);

@@ -43,6 +43,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    Scene::NoteStructureChange();
     auto move = [&](auto& list, auto item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it == list.end()) return;
@@ -72,6 +73,7 @@ Transform* Transform::root() {
 }
 
 void Transform::Unlink() {
+    Scene::NoteStructureChange();
     if (_parent) {
         auto& list = _parent->_children;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -83,6 +85,7 @@ void Transform::Unlink() {
 }
 
 void Transform::Link(Transform* newParent, int index) {
+    Scene::NoteStructureChange();
     _parent = newParent;
     if (newParent) {
         auto& list = newParent->_children;
@@ -165,6 +168,19 @@ void Transform::SetLocalRotation(Quaternion q) {
 
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
+    _dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetLocalPose(Vector3 position, Quaternion rotation, Vector3 scale) {
+    const Quaternion q = rotation.normalized();
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (same(position, _localPosition) && same(scale, _localScale) && q.x == _localRotation.x &&
+        q.y == _localRotation.y && q.z == _localRotation.z && q.w == _localRotation.w)
+        return;
+    _localPosition = position;
+    _localRotation = q;
+    _localScale = scale;
     _dirty = false;
     MarkDirty();
 }

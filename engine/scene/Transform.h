@@ -42,6 +42,10 @@ public:
     void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(Vector3 s);
+    /// All three local parts at once (what an animator does to a bone each
+    /// frame); nothing changes, not even changeVersion, when they are what
+    /// the transform holds already.
+    void SetLocalPose(Vector3 position, Quaternion rotation, Vector3 scale);
     /// Each in 0..360.
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }

@@ -10,6 +10,7 @@
 #include "engine/rendering/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScratchList.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -118,8 +119,8 @@ std::vector<Canvas*> Canvas::RootsInDrawOrder(const Scene* scene) {
 }
 
 void Canvas::RootsInDrawOrder(const Scene* scene, std::vector<Canvas*>& out) {
-    static std::vector<DrawEntry> entries;  // kept between frames: no allocation once grown
-    entries.clear();
+    ScratchList<DrawEntry> entryList;
+    std::vector<DrawEntry>& entries = *entryList;
     out.clear();
     Camera* cam = Camera::main();
     for (Canvas* c : Active()) {

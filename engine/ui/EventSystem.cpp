@@ -8,6 +8,7 @@
 #include "engine/rendering/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScratchList.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasItems.h"
@@ -100,9 +101,10 @@ bool ScreenToCanvas(const Canvas& canvas, Vector2 screen, Vector2& out, float& d
 }
 
 void RaycastInto(const Scene* scene, Vector2 screen, bool all, std::vector<Graphic*>& hits) {
-    // kept between frames: a steady frame allocates nothing
-    static std::vector<Canvas*> roots;
-    static std::vector<CanvasItem> items;
+    ScratchList<Canvas*> rootList;
+    ScratchList<CanvasItem> itemList;
+    std::vector<Canvas*>& roots = *rootList;
+    std::vector<CanvasItem>& items = *itemList;
     Canvas::RootsInDrawOrder(scene, roots);
     // top-most canvas first: the drawing order reversed
     for (size_t c = roots.size(); c-- > 0;) {
@@ -163,13 +165,13 @@ void EventSystem::OnDisable() {
     _pressed = false;
     _pointer = PointerEventData{};
     _haveLastPosition = false;
+    _restingOver = nullptr;
 }
 
 Graphic* EventSystem::RaycastTop(const Scene* scene, Vector2 screenPoint) {
-    static std::vector<Graphic*> hits;
-    hits.clear();
-    RaycastInto(scene, screenPoint, false, hits);
-    return hits.empty() ? nullptr : hits.front();
+    ScratchList<Graphic*> hitList;
+    RaycastInto(scene, screenPoint, false, *hitList);
+    return hitList->empty() ? nullptr : hitList->front();
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(const Scene* scene, Vector2 screenPoint) {
@@ -245,12 +247,25 @@ void EventSystem::Process() {
     DropLostTargets();
     const Vector3 mp = Input::mousePosition();
     const Vector2 pos{mp.x, mp.y};
+    const bool moved = !_haveLastPosition || pos.x != _lastPosition.x || pos.y != _lastPosition.y;
     _pointer.delta = _haveLastPosition ? pos - _lastPosition : Vector2::zero();
     _pointer.position = pos;
     _lastPosition = pos;
     _haveLastPosition = true;
 
-    Graphic* hit = RaycastTop(gameObject()->scene(), pos);
+    // The UI is searched only while a finger is on the screen, lands or
+    // lifts, or the pointer moves: a pointer at rest keeps what it was over
+    // (until that goes away), which is all a phone's idle frames need.
+    const bool active = _pressed || Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) ||
+                        Input::GetMouseButtonUp(0);
+    Graphic* hit = nullptr;
+    if (active || moved) {
+        hit = RaycastTop(gameObject()->scene(), pos);
+        _restingOver = hit;
+    } else if (Graphic* kept = _restingOver.Get(); kept && kept->raycastTarget && kept->isActiveAndEnabled() &&
+                                                   Reachable(kept->gameObject())) {
+        hit = kept;
+    }
     _pointer.pointerCurrentRaycast = hit;
     // every handler below may destroy what the pointer is over
     Ref<GameObject> over = hit ? hit->gameObject() : nullptr;

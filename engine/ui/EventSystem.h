@@ -72,6 +72,8 @@ private:
     bool _pressed = false;
     Ref<GameObject> _selected;
     Ref<GameObject> _hovered;
+    /// What the last search found, kept while the pointer rests.
+    Ref<Graphic> _restingOver;
     Vector2 _lastPosition;
     bool _haveLastPosition = false;
     bool _selecting = false;

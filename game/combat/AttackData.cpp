@@ -29,3 +29,10 @@ int AttackData::GetFullDamage() const {
     for (int d : m_Damages) sum += d;
     return sum;
 }
+
+DamageType AttackData::StrongestType() const {
+    int best = 0;
+    for (int i = 1; i < kDamageTypeCount; ++i)
+        if (m_Damages[i] > m_Damages[best]) best = i;
+    return static_cast<DamageType>(best);
+}

@@ -24,8 +24,12 @@ public:
     int GetDamage(DamageType damageType) const;
     /// The sum of all slots.
     int GetFullDamage() const;
+    /// The slot holding the most damage; Physical on a tie with it or when all are 0.
+    DamageType StrongestType() const;
 
     Vector3 direction;
+    /// The hit was a critical one (its damage raised by the critical damage).
+    bool critical = false;
 
 private:
     Ref<Character> _target;

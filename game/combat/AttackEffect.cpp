@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ScratchList.h"
 #include "game/characters/Character.h"
 #include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
@@ -31,9 +32,10 @@ bool AttackEffect::Roll(float percentChance) { return Random::value() < percentC
 void AttackEffect::Explosion(VFXType effect, DamageType element, Vector3 position, float radius, int damage,
                              Character* source) {
     VFXManager::PlayVFX(effect, position + kExplosionEffectOffset);
-    // Kept between explosions so that a hit allocates nothing; an
-    // explosion's damage never sets off another explosion.
-    static std::vector<Collider*> hits;
+    // Lent from lists kept for the program, so that a hit allocates nothing
+    // (a damage that sets off another explosion borrows a list of its own).
+    ScratchList<Collider*> hitList;
+    std::vector<Collider*>& hits = *hitList;
     Physics::OverlapSphereNonAlloc(position, radius, hits, LayerMask::GetMask("Enemy"));
     const Ref<Character> attacker(source);
     for (size_t i = 0; i < hits.size(); ++i) {

@@ -135,6 +135,14 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     ShowHealth();
     const char* kind = IsPlayer(_character.Get()) ? "Player" : "Enemy";
     AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", kind, transform()->position());
+    if (amount != 0) {
+        HealthChange change;
+        change.data = this;
+        change.amount = amount;
+        change.critical = attackData.critical;
+        change.element = attackData.StrongestType();
+        OnAnyHealthChange.Invoke(change);
+    }
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
@@ -178,14 +186,27 @@ void CharacterData::IncreaseHealth(int amount) {
 
 void CharacterData::RecoverHealth(int amount) {
     if (amount < 0) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + static_cast<float>(amount), 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
 }
 
 void CharacterData::RecoverHealthPercentage(float percentAmount) {
     if (percentAmount < 0.0f) return;
+    const float before = _health;
     _health = Mathf::Clamp(_health + stats.health * percentAmount, 0.0f, stats.health);
     ShowHealth();
+    ReportHeal(before);
+}
+
+void CharacterData::ReportHeal(float before) {
+    const int healed = Mathf::RoundToInt(_health - before);
+    if (healed <= 0) return;
+    HealthChange change;
+    change.data = this;
+    change.amount = healed;
+    OnAnyHealthChange.Invoke(change);
 }
 
 void CharacterData::ChangeHealth(int amount) {

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/combat/DamageType.h"
 #include "game/vfx/VFXManager.h"
 #include "game/vfx/VFXType.h"
 
@@ -27,6 +28,22 @@ class GameObject;
 /// death; the bar calls IncreaseLevel back when its level fill is full.
 class CharacterData : public Behaviour {
     FW_REFLECTED;
+
+public:
+    /// One change of a figure's health as the player is shown it (damage
+    /// numbers, the hit flash). Valid for the length of the call.
+    struct HealthChange {
+        CharacterData* data = nullptr;
+        /// Health points: negative for damage (the whole hit, also beyond
+        /// the health left), positive for healing.
+        int amount = 0;
+        /// The hit was a critical one.
+        bool critical = false;
+        /// The slot that carried most of the damage (Physical when none did).
+        DamageType element = DamageType::Physical;
+    };
+    /// Raised after every applied damage and every heal of any figure.
+    static inline Event<const HealthChange&> OnAnyHealthChange;
 
 public:
     struct StatModifier;
@@ -182,6 +199,8 @@ private:
     void ClearModifiers();
     void RemoveVFX();
     void ShowHealth();
+    /// Raises OnAnyHealthChange for what a heal added to the health before it.
+    void ReportHeal(float before);
     /// Points the character bar's fills at this figure's events.
     void ConnectBar();
     /// The bar whose fills follow this figure's events (listened to once).

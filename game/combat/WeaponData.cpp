@@ -75,6 +75,7 @@ void WeaponData::Attack(Character* targetCharacter, Character* sourceCharacter,
         damage = params.criticalDamage / 100.0f * damage + damage;
         if (targetCharacter && dynamic_cast<PlayerCharacter*>(sourceCharacter))
             AudioManager::Emit("CriticalHit", targetCharacter->transform()->position());
+        attack.critical = true;
     }
     int physical = static_cast<int>(std::ceil(damage)) + static_cast<int>(stats.damage);
     // The damage gates raise this counter for the archer's attacks only.

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +65,5 @@ private:
     void PlayEvent(std::string_view event, Vector3 position);
 
     std::string _musicPlaying;
-    std::vector<std::string> _missing;
-    uint32_t _pick = 0x6D2B79F5u;  // draws the fireworks  // events without a sound, logged once each
+    std::vector<std::string> _missing;  // events without a sound, logged once each
 };

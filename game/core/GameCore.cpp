@@ -142,6 +142,7 @@ void GameCore::LevelLose() {
 void GameCore::LevelBoss() {
     HapticManager::HapticMedium();
     if (PlayerManager* pm = _playerManager.Get()) pm->EnableBossBattle(true);
+    if (::GameUI* ui = GameUI.Get()) ui->ShowBossBar(CurrentLevel.Get());
     StartCoroutine(StartBossBattle());
     AudioManager::Emit("BossBattle", transform()->position());
     AudioManager::SetMusic("MusicBoss");

@@ -44,8 +44,10 @@ void PowerUpGate::Use(Character* character) {
     Debug::Log(std::string("Use = ") + (PowerUpTypeName(_powerUpType) ? PowerUpTypeName(_powerUpType) : "?"));
     Apply(character);
     const PowerUpText card = PowerUpTypeText(_powerUpType);
-    if (GameUI* ui = GameUI::Instance()) ui->ShowPowerUpNotification(card.title, card.text);
-    character->SpawnUsedItem(_powerUpSpritesData ? _powerUpSpritesData->GetPowerUpSprite(_powerUpType) : nullptr);
+    const std::shared_ptr<Texture2D> icon =
+        _powerUpSpritesData ? _powerUpSpritesData->GetPowerUpSprite(_powerUpType) : nullptr;
+    if (GameUI* ui = GameUI::Instance()) ui->ShowPowerUpNotification(card.title, card.text, icon);
+    character->SpawnUsedItem(icon);
     if (CharacterData* data = character->characterData())
         data->AddVFX(VFXType::Buff_PowerUp, Vector3::up() * kBurstHeight, kBurstDuration);
     HapticManager::HapticMedium();

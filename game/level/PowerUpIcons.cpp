@@ -34,11 +34,12 @@ float Segment(Vector2 p, Vector2 a, Vector2 b, float r) {
     return (pa - ba * h).magnitude() - r;
 }
 
-/// A simple polygon, points in order.
-float Polygon(Vector2 p, const std::vector<Vector2>& v) {
+/// A simple polygon, n points in order (read in place: a shape is
+/// evaluated for every pixel of its icon).
+float Polygon(Vector2 p, const Vector2* v, size_t n) {
     float d = Vector2::Dot(p - v[0], p - v[0]);
     float sign = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
         const Vector2 e = v[j] - v[i], w = p - v[i];
         const Vector2 b = w - e * Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
         d = std::min(d, Vector2::Dot(b, b));
@@ -47,6 +48,8 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
     }
     return sign * std::sqrt(d);
 }
+float Polygon(Vector2 p, std::initializer_list<Vector2> v) { return Polygon(p, v.begin(), v.size()); }
+float Polygon(Vector2 p, const std::vector<Vector2>& v) { return Polygon(p, v.data(), v.size()); }
 
 Vector2 Dir(Vector2 a, Vector2 b) {
     const Vector2 d = b - a;
@@ -101,10 +104,17 @@ class Painter {
 public:
     Painter() : _pixels(static_cast<size_t>(PowerUpIcons::kSize) * PowerUpIcons::kSize, Color(0, 0, 0, 0)) {}
 
-    /// Fills shape; an outline > 0 first fills it grown by that many pixels in outlineColor.
+    /// Fills shape; an outline > 0 first fills it grown by that many pixels
+    /// in outlineColor (the two layers in one pass: the shape is measured
+    /// once per pixel).
     void Fill(const Shape& shape, Color color, float outline = 0.0f, Color outlineColor = kInk) {
-        if (outline > 0.0f) Layer([&](Vector2 p) { return shape(p) - outline; }, outlineColor);
-        Layer(shape, color);
+        for (int y = 0; y < PowerUpIcons::kSize; ++y)
+            for (int x = 0; x < PowerUpIcons::kSize; ++x) {
+                const float d = shape(Vector2(x + 0.5f, y + 0.5f));
+                Color& pixel = _pixels[static_cast<size_t>(y) * PowerUpIcons::kSize + x];
+                if (outline > 0.0f) Blend(pixel, outlineColor, d - outline);
+                Blend(pixel, color, d);
+            }
     }
 
     /// The round badge every icon stands on, lighter towards the top.
@@ -130,15 +140,12 @@ public:
     }
 
 private:
-    void Layer(const Shape& shape, Color color) {
-        for (int y = 0; y < PowerUpIcons::kSize; ++y)
-            for (int x = 0; x < PowerUpIcons::kSize; ++x) {
-                const float a = color.a * Coverage(shape(Vector2(x + 0.5f, y + 0.5f)));
-                if (a <= 0.0f) continue;
-                Color& d = _pixels[static_cast<size_t>(y) * PowerUpIcons::kSize + x];
-                d = Color(color.r * a + d.r * (1 - a), color.g * a + d.g * (1 - a), color.b * a + d.b * (1 - a),
-                          a + d.a * (1 - a));
-            }
+    /// color over the pixel by the coverage of a shape at distance.
+    static void Blend(Color& d, Color color, float distance) {
+        const float a = color.a * Coverage(distance);
+        if (a <= 0.0f) return;
+        d = Color(color.r * a + d.r * (1 - a), color.g * a + d.g * (1 - a), color.b * a + d.b * (1 - a),
+                  a + d.a * (1 - a));
     }
 
     std::vector<Color> _pixels;

@@ -5,14 +5,18 @@
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/GameCamera.h"
 #include "game/ui/SlidingFill.h"
 
 void CharacterBar::Start() {
+    _restLocalPosition = transform()->localPosition();
     SlidingFill::Place(_healthBarFill.Get(), _maxOffsetPosition, 1.0f);
     SlidingFill::Place(_levelBarFill.Get(), _maxLevelOffsetPosition, 0.0f);
 }
@@ -20,6 +24,27 @@ void CharacterBar::Start() {
 void CharacterBar::LateUpdate() {
     GameCamera* cam = GameCamera::Instance();
     if (cam) transform()->SetForward(cam->transform()->forward());
+    if (keepOnScreen) KeepOnScreen();
+}
+
+void CharacterBar::KeepOnScreen() {
+    transform()->SetLocalPosition(_restLocalPosition);
+    const Camera* camera = Camera::main();
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!camera || !rect) return;
+    const Vector3 right = camera->transform()->right();
+    const float half = 0.5f * rect->sizeDelta.x * transform()->lossyScale().x;  // world units
+    const Vector3 p = transform()->position();
+    const Vector3 left = camera->WorldToScreenPoint(p - right * half);
+    const Vector3 rightEdge = camera->WorldToScreenPoint(p + right * half);
+    if (left.z <= 0.0f || rightEdge.z <= 0.0f || half <= 0.0f) return;
+    const float pixelsPerUnit = (rightEdge.x - left.x) / (2.0f * half);
+    if (pixelsPerUnit <= 0.0f) return;
+    float shift = 0.0f;  // pixels to the right
+    if (left.x < screenMargin) shift = screenMargin - left.x;
+    else if (rightEdge.x > static_cast<float>(Screen::width) - screenMargin)
+        shift = static_cast<float>(Screen::width) - screenMargin - rightEdge.x;
+    if (shift != 0.0f) transform()->SetPosition(p + right * (shift / pixelsPerUnit));
 }
 
 void CharacterBar::SetLevel(int characterLevel) {
@@ -98,5 +123,7 @@ FW_REFLECT(CharacterBar) {
         .Field("_maxLevelOffsetPosition", &CharacterBar::_maxLevelOffsetPosition)
         .Method("SetLevel", &CharacterBar::SetLevel)
         .Method("UpdateHealth", &CharacterBar::UpdateHealth)
-        .Method("UpdateLevel", &CharacterBar::UpdateLevel);
+        .Method("UpdateLevel", &CharacterBar::UpdateLevel)
+        .Field("keepOnScreen", &CharacterBar::keepOnScreen)
+        .Field("screenMargin", &CharacterBar::screenMargin);
 }

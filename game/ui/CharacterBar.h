@@ -34,6 +34,12 @@ public:
     Vector3 _maxLevelOffsetPosition{-200.0f, 0.0f, 0.0f};
     /// Raised when the level bar reaches full.
     Event<> OnLevelIncrease;
+    /// Slides sideways (along the camera's right) as far as it takes to stay
+    /// whole on screen, so a figure at the screen's edge keeps its bar in
+    /// sight (the archer's); otherwise it stays at its authored place.
+    bool keepOnScreen = false;
+    /// Pixels kept free between a kept bar and the screen's edges.
+    float screenMargin = 6.0f;
 
     void Start() override;
     void LateUpdate() override;
@@ -54,6 +60,9 @@ public:
     void UpdateHealthBar(float value);
 
 private:
+    /// Where the bar stands under its figure (local), before any slide to stay on screen.
+    Vector3 _restLocalPosition;
+    void KeepOnScreen();
     Coroutine UpdateHealthBarWithDelay(Ref<Image> fill, float value);
     Coroutine UpdateLevelBarWithDelay(Ref<Image> fill, float value);
     Coroutine UpdateWithDelay(Ref<Image> fill, float value);

@@ -1,8 +1,14 @@
 #include "game/ui/GameUI.h"
 
+#include <utility>
+
+#include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
+#include "game/characters/Character.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelController.h"
 
 namespace {
@@ -30,6 +36,8 @@ void GameUI::ShowStartScreen(bool enable) {
 }
 
 void GameUI::ShowGameScreen(bool enable) {
+    if (enable)
+        if (const GameData* data = GameData::Instance()) _levelStartMoney = data->Money();
     HideAllScreens();
     Show(_gameScreen, enable);
     Show(_moneyScreen, enable);
@@ -54,6 +62,7 @@ void GameUI::UpdateLevelNumber(int levelNumber) {
 }
 
 void GameUI::UpdateLevelProgress(float value) {
+    _levelProgress = Mathf::Clamp01(value);
     if (UI_GameScreen* g = _gameScreen.Get()) g->UpdateLevelProgress(value);
 }
 
@@ -62,12 +71,44 @@ void GameUI::UpdateLevelProgressTargetImage(LevelController* currentLevel) {
     if (g && currentLevel) g->SetLevelProgressTarget(currentLevel->IsBossLevel);
 }
 
+void GameUI::ShowBossBar(LevelController* level) {
+    UI_GameScreen* g = _gameScreen.Get();
+    if (!g || !level) return;
+    for (Character* c : level->gameObject()->GetComponentsInChildren<Character>())
+        if (c->isBoss && !c->isDead) {
+            g->SetBoss(c);
+            return;
+        }
+}
+
 void GameUI::UpdateMoneyScreen() {
     if (UI_MoneyScreen* m = _moneyScreen.Get()) m->UpdateMoneyBar();
 }
 
-void GameUI::ShowPowerUpNotification(const std::string& powerUpName, const std::string& powerUpDescription) {
-    if (UI_NotificationScreen* n = _notificationScreen.Get()) n->SpawnPowerUpNotification(powerUpName, powerUpDescription);
+void GameUI::ShowPowerUpNotification(const std::string& powerUpName, const std::string& powerUpDescription,
+                                     std::shared_ptr<Texture2D> icon) {
+    if (UI_NotificationScreen* n = _notificationScreen.Get())
+        n->SpawnPowerUpNotification(powerUpName, powerUpDescription, std::move(icon));
+}
+
+void GameUI::HoldPause(PauseReason reason) {
+    const unsigned bit = static_cast<unsigned>(reason);
+    if (_pauseHolds == 0) {
+        _timeScaleBeforePause = Time::timeScale;
+        Time::timeScale = 0.0f;
+    }
+    _pauseHolds |= bit;
+}
+
+void GameUI::ReleasePause(PauseReason reason) {
+    if (_pauseHolds == 0) return;
+    _pauseHolds &= ~static_cast<unsigned>(reason);
+    if (_pauseHolds == 0) Time::timeScale = _timeScaleBeforePause;
+}
+
+void GameUI::OnDestroy() {
+    if (_pauseHolds != 0) Time::timeScale = _timeScaleBeforePause;
+    _pauseHolds = 0;
 }
 
 FW_REFLECT(GameUI) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -13,6 +14,14 @@
 #include "game/ui/UI_WinScreen.h"
 
 class LevelController;
+class Texture2D;
+
+/// What holds the game still (time scale 0): the player's settings panel,
+/// the phone held sideways. Each is a bit of GameUI's pause holds.
+enum class PauseReason : unsigned {
+    Settings = 1u << 0,
+    Orientation = 1u << 1,
+};
 
 /// The screen manager: switches the panels with the phases of play. A
 /// screen is shown by making its panel's object active. The notification
@@ -42,9 +51,33 @@ public:
     void UpdateLevelProgress(float value);
     void UpdateLevelProgressTargetImage(LevelController* currentLevel);
     void UpdateMoneyScreen();
-    /// A power-up card with these texts.
-    void ShowPowerUpNotification(const std::string& powerUpName, const std::string& powerUpDescription);
+    /// The boss battle of level has begun: its living boss's bar takes the
+    /// progress bar's place on the game screen (until that level is gone).
+    void ShowBossBar(LevelController* level);
+    /// A power-up card with these texts and, when given, the kind's icon.
+    void ShowPowerUpNotification(const std::string& powerUpName, const std::string& powerUpDescription,
+                                 std::shared_ptr<Texture2D> icon = nullptr);
+
+    /// The game stands still (Time::timeScale 0) while any reason holds
+    /// it; when the last one lets go, the time scale comes back to what it
+    /// was when the first took hold. Holding twice for one reason counts once.
+    void HoldPause(PauseReason reason);
+    void ReleasePause(PauseReason reason);
+    bool paused() const { return _pauseHolds != 0; }
+
+    /// The money when the level in play was started (the win screen counts what came since).
+    int levelStartMoney() const { return _levelStartMoney; }
+
+    /// The last progress along the path reported to the game screen (0..1).
+    float levelProgress() const { return _levelProgress; }
+
+    /// Lets the game run again if it was held.
+    void OnDestroy() override;
 
 private:
     static inline Ref<GameUI> _Instance;
+    unsigned _pauseHolds = 0;
+    float _timeScaleBeforePause = 1.0f;
+    float _levelProgress = 0.0f;
+    int _levelStartMoney = 0;
 };

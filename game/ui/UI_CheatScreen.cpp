@@ -25,6 +25,7 @@
 #include "game/player/GameCamera.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/DevelopmentMode.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ const bool kGearRegistered = [] {
 
 }  // namespace
 
+void UI_CheatScreen::Awake() {
+    if (!DevelopmentMode::Enabled()) gameObject()->SetActive(false);
+}
+
 void UI_CheatScreen::Start() {
     if (const GameSettings::PlayerParameters* p = Player()) {
         Set(moveSpeedSlider, p->moveSpeed);
@@ -114,32 +119,33 @@ void UI_CheatScreen::Start() {
         Set(yOffsetSlider, yOff);
         Set(zOffsetSlider, zOff);
     }
-    // A slider already at its value did not notify: its label shows the value too.
+    // A slider already at its value did not notify, also when it brought an
+    // outside start value to the end of its range: every row hands its
+    // slider's value to its handler, so label, slider and target agree.
     const struct {
-        const Ref<Text>& label;
         const Ref<Slider>& slider;
-        const char* format;
+        void (UI_CheatScreen::*handler)(float);
     } rows[] = {
-        {moveSpeedText, moveSpeedSlider, "Move Speed: {0}"},
-        {controlSpeedText, controlSpeedSlider, "Control Slide: {0}"},
-        {controlCircularSpeedText, controlCircularSpeedSlider, "Control Circular: {0}"},
-        {cameraMoveSpeedText, cameraMoveSpeedSlider, "Camera Move Speed: {0}"},
-        {cameraTopBoundText, cameraTopBoundSlider, "Camera Top Bound: {0}"},
-        {cameraBottomBoundText, cameraBottomBoundSlider, "Camera Bottom Bound: {0}"},
-        {forwardLevelText, forwardLevelSlider, "Forward projectiles: {0}"},
-        {spreadLevelText, spreadLevelSlider, "Spread projectiles: {0}"},
-        {projetileSpeedText, projetileSpeedSlider, "projectiles speed: {0}"},
-        {weaponRateText, weaponRateSlider, "Weapon rate: {0}"},
-        {burstText, burstSlider, "Burst: {0}"},
-        {penetrationText, penetrationSlider, "Penetration: {0}"},
-        {ricochetCharacterText, ricochetCharacterSlider, "Ricochet Character: {0}"},
-        {ricochetObstacleText, ricochetObstacleSlider, "Ricochet Obstacle: {0}"},
-        {xRotationText, xRotationSlider, "x rotation: {0}"},
-        {yOffsetText, yOffsetSlider, "y offset: {0}"},
-        {zOffsetText, zOffsetSlider, "z offset: {0}"},
+        {moveSpeedSlider, &UI_CheatScreen::OnMoveSpeedChange},
+        {controlSpeedSlider, &UI_CheatScreen::OnControlSpeedChange},
+        {controlCircularSpeedSlider, &UI_CheatScreen::OnControlCircularSpeedChange},
+        {cameraMoveSpeedSlider, &UI_CheatScreen::OnCameraMoveSpeedChange},
+        {cameraTopBoundSlider, &UI_CheatScreen::OnCameraTopBoundChange},
+        {cameraBottomBoundSlider, &UI_CheatScreen::OnCameraBottomBoundChange},
+        {forwardLevelSlider, &UI_CheatScreen::OnForwardChange},
+        {spreadLevelSlider, &UI_CheatScreen::OnSpreadChange},
+        {projetileSpeedSlider, &UI_CheatScreen::OnProjetileSpeedChange},
+        {weaponRateSlider, &UI_CheatScreen::OnWeaponRateChange},
+        {burstSlider, &UI_CheatScreen::OnWeaponBurstChange},
+        {penetrationSlider, &UI_CheatScreen::OnWeaponPenetrationChange},
+        {ricochetCharacterSlider, &UI_CheatScreen::OnWeaponRicochetCharacterChange},
+        {ricochetObstacleSlider, &UI_CheatScreen::OnWeaponRicochetObstacleChange},
+        {xRotationSlider, &UI_CheatScreen::OnXAngleChange},
+        {yOffsetSlider, &UI_CheatScreen::OnYOffsetChange},
+        {zOffsetSlider, &UI_CheatScreen::OnZOffsetChange},
     };
     for (const auto& row : rows)
-        if (const Slider* s = row.slider.Get()) Label(row.label, row.format, s->value());
+        if (const Slider* s = row.slider.Get()) (this->*row.handler)(s->value());
     ShowLevel();
     if (GameObject* o = openButton.Get()) o->SetActive(true);
     if (GameObject* w = cheatWindow.Get()) w->SetActive(false);

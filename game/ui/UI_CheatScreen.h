@@ -16,7 +16,10 @@ class Text;
 /// that add or remove elemental effects on the archer's weapon; and a level
 /// counter that jumps to another level. Every change acts at once on the
 /// live tuning values, the camera or the weapon; only the level is stored.
-/// While the panel is open the archer's travel along the path stops.
+/// While the panel is open the archer's travel along the path stops. It
+/// exists only when the game was started for development
+/// (DevelopmentMode): otherwise it switches its object off when created and
+/// never touches the game.
 class UI_CheatScreen : public Behaviour {
     FW_REFLECTED;
 
@@ -81,6 +84,8 @@ public:
     float yOff = 0.0f;
     float zOff = 0.0f;
 
+    /// Switches the panel's object off unless started for development.
+    void Awake() override;
     /// Sliders to the live values (their labels follow), the level shown,
     /// the panel closed.
     void Start() override;

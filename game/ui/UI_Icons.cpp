@@ -200,6 +200,29 @@ std::shared_ptr<Texture2D> Bolt() {
     return p.Texture("UI/Icons/Bolt");
 }
 
+/// A phone held upright: a rounded body outline with its screen and a button.
+std::shared_ptr<Texture2D> Phone() {
+    Painter p;
+    const Vector2 c(80, 80);
+    p.Fill([&](Vector2 q) { return RoundBox(q, c, Vector2(46, 72), 14); }, Hex(0xffffff), 6, kOutline);
+    p.Fill([&](Vector2 q) { return RoundBox(q, c + Vector2(0, 6), Vector2(36, 52), 6); }, Hex(0x3a8dff));
+    p.Fill([&](Vector2 q) { return Circle(q, c - Vector2(0, 60), 6); }, Hex(0x1f2a44));
+    return p.Texture("UI/Icons/Phone");
+}
+
+/// White, opaque at the top edge and clear at the bottom (a smooth step):
+/// tinted dark it shades the top of the screen behind the HUD.
+std::shared_ptr<Texture2D> TopShade() {
+    constexpr int kHeight = 64;
+    auto tex = std::make_shared<Texture2D>("UI/TopShade", 4, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        const float t = (y + 0.5f) / kHeight;  // 0 at the bottom row
+        const float a = t * t * (3.0f - 2.0f * t);
+        for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Color(1, 1, 1, a));
+    }
+    return tex;
+}
+
 const bool kRegistered = (UI_Icons::RegisterAll(), true);
 
 }  // namespace
@@ -207,6 +230,6 @@ const bool kRegistered = (UI_Icons::RegisterAll(), true);
 void UI_Icons::RegisterAll() {
     // one canvas unit per texture pixel: an image sized 160 shows an icon at its own size
     for (auto tex : {Coin(), Chest(), SkullIcon("UI/Icons/Boss", true), SkullIcon("UI/Icons/Skull", false), Star(),
-                     Arrow(), Hand(), Bolt()})
+                     Arrow(), Hand(), Bolt(), Phone(), TopShade()})
         Sprite::Register(Sprite::Create(tex->name, tex));
 }

@@ -9,7 +9,10 @@
 ///   "UI/Icons/Star"   a gold star (win screen),
 ///   "UI/Icons/Arrow"  a thick up arrow (upgrade button),
 ///   "UI/Icons/Hand"   a tapping hand (start screen),
-///   "UI/Icons/Bolt"   a lightning bolt (power-up cards).
+///   "UI/Icons/Bolt"   a lightning bolt (power-up cards without their kind's icon),
+///   "UI/Icons/Phone"  a phone held upright (the sideways-phone message),
+///   "UI/TopShade"     white fading from opaque at the top to clear at the
+///                     bottom (tinted, the shade behind the HUD's top).
 /// They are drawn in their own colours; an image's white tint leaves them so.
 struct UI_Icons {
     /// Registers every icon (again); runs once by itself at start-up.

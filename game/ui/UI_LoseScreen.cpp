@@ -1,9 +1,22 @@
 #include "game/ui/UI_LoseScreen.h"
 
+#include "engine/core/Format.h"
 #include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameCore.h"
+#include "game/ui/GameUI.h"
 
-void UI_LoseScreen::OnEnable() { _pressed = false; }
+void UI_LoseScreen::OnEnable() {
+    _pressed = false;
+    const GameUI* ui = GameUI::Instance();
+    const float progress = ui ? ui->levelProgress() : 0.0f;
+    // rounded down: 99.6 % of the way is not the whole way
+    const int percent = static_cast<int>(progress * 100.0f + 1e-4f);
+    if (Text* t = progressText.Get()) t->text = Format("{0}% OF THE WAY", percent);
+    if (Image* fill = progressFill.Get()) fill->SetFillAmount(progress);
+}
 
 void UI_LoseScreen::OnRestartLevel() {
     if (_pressed) return;
@@ -11,4 +24,8 @@ void UI_LoseScreen::OnRestartLevel() {
     if (GameCore* core = GameCore::Instance()) core->RestartLevel();
 }
 
-FW_REFLECT(UI_LoseScreen) { type.Method("OnRestartLevel", &UI_LoseScreen::OnRestartLevel); }
+FW_REFLECT(UI_LoseScreen) {
+    type.Field("progressText", &UI_LoseScreen::progressText)
+        .Field("progressFill", &UI_LoseScreen::progressFill)
+        .Method("OnRestartLevel", &UI_LoseScreen::OnRestartLevel);
+}

@@ -4,7 +4,10 @@
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/rendering/Texture2D.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -17,6 +20,16 @@ void UI_Notification::Awake() { _rectTransform = GetComponent<RectTransform>(); 
 void UI_Notification::OnDisable() { OnRemoved.Invoke(this); }
 
 void UI_Notification::OnDestroy() { OnRemoved.Invoke(this); }
+
+void UI_Notification::SetIcon(const std::shared_ptr<Texture2D>& icon) {
+    Image* image = kindIcon.Get();
+    const bool own = icon && image;
+    if (image) {
+        image->sprite = own ? Sprite::Create(icon->name, icon) : nullptr;
+        image->gameObject()->SetActive(own);
+    }
+    if (GameObject* badge = defaultBadge.Get()) badge->SetActive(!own);
+}
 
 void UI_Notification::Spawn() {
     RectTransform* rt = _rectTransform.Get();
@@ -71,6 +84,8 @@ Coroutine UI_Notification::Animation() {
 FW_REFLECT(UI_Notification) {
     type.Field("header", &UI_Notification::header)
         .Field("description", &UI_Notification::description)
+        .Field("kindIcon", &UI_Notification::kindIcon)
+        .Field("defaultBadge", &UI_Notification::defaultBadge)
         .Field("lifeTime", &UI_Notification::lifeTime)
         .Field("animationTimeMultiplier", &UI_Notification::animationTimeMultiplier)
         .Field("_onAddPositionCurve", &UI_Notification::_onAddPositionCurve)

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Event.h"
 #include "engine/coroutine/Coroutine.h"
 #include "engine/math/AnimationCurve.h"
@@ -6,8 +8,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 
+class GameObject;
+class Image;
 class RectTransform;
 class Text;
+class Texture2D;
 
 /// A power-up card: slides in from the left edge, rests, slides out to the
 /// right and destroys itself. Positions are anchored positions in canvas units.
@@ -23,6 +28,10 @@ public:
 
     Ref<Text> header;
     Ref<Text> description;
+    /// Shows the icon of the kind taken, in the badge's place (hidden until set).
+    Ref<Image> kindIcon;
+    /// The card's own badge, shown when no kind icon is given.
+    Ref<GameObject> defaultBadge;
     /// Seconds the card rests in place.
     float lifeTime = 2.0f;
     /// Scales all three phase durations.
@@ -38,6 +47,9 @@ public:
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    /// The kind's icon in the badge, or the card's own badge for null.
+    void SetIcon(const std::shared_ptr<Texture2D>& icon);
 
     /// Places the card off-screen left and starts its animation.
     void Spawn();

@@ -10,7 +10,8 @@
 #include "game/ui/UI_Notification.h"
 
 void UI_NotificationScreen::SpawnPowerUpNotification(const std::string& notificationName,
-                                                     const std::string& notificationDescription) {
+                                                     const std::string& notificationDescription,
+                                                     std::shared_ptr<Texture2D> icon) {
     const GameObject* cardTemplate = _notificationTemplate.Get();
     if (!cardTemplate) {
         Debug::Log("UI_NotificationScreen: no notification template; card not shown");
@@ -23,6 +24,7 @@ void UI_NotificationScreen::SpawnPowerUpNotification(const std::string& notifica
     if (!card) return;
     if (Text* t = card->header.Get()) t->text = notificationName;
     if (Text* t = card->description.Get()) t->text = notificationDescription;
+    card->SetIcon(icon);
     if (!card->isActiveAndEnabled()) {
         // a card that cannot animate would stay forever where nobody sees it
         Debug::Log("UI_NotificationScreen: the notification layer is hidden; card not shown");

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/scene/Ref.h"
 
 class GameObject;
+class Texture2D;
 class UI_Notification;
 
 /// The layer of the canvas that power-up cards appear on. Cards do not wait
@@ -17,8 +19,10 @@ public:
     /// The cards on screen now, oldest first.
     std::vector<Ref<UI_Notification>> activeNotifications;
 
-    /// Shows one card with these texts.
-    void SpawnPowerUpNotification(const std::string& notificationName, const std::string& notificationDescription);
+    /// Shows one card with these texts and, when given, the icon of the kind
+    /// taken in its badge (the card's own bolt otherwise).
+    void SpawnPowerUpNotification(const std::string& notificationName, const std::string& notificationDescription,
+                                  std::shared_ptr<Texture2D> icon = nullptr);
     /// Forgets a card (when it is there).
     void NotificationRemoved(UI_Notification* notification);
 };

@@ -57,7 +57,7 @@ struct QuietStandardError {};
 #endif
 
 ALCdevice* OpenDefaultDevice() {
-    QuietStandardError quiet;
+    [[maybe_unused]] QuietStandardError quiet;
     return alcOpenDevice(nullptr);
 }
 

@@ -48,16 +48,16 @@ protected:
         const Vector2 stick{Screen::width * 0.5f, Screen::height * 0.22f};
         float health = -1.0f;
         const int frames = static_cast<int>(seconds * static_cast<float>(fps));
-        // The finger acts at whole quarters of a second, the frames of 4 fps,
-        // so that every frame rate sees the same touches at the same times:
-        // a tap to start at 1 s (lifted at 1.25 s), then from 2 s the stick
+        // The finger acts at whole seconds, where the frames of 60, 15 and 4 fps
+        // all begin, so that every frame rate sees the same touches at the same
+        // times: a tap to start at 1 s (lifted at 2 s), then from 3 s the stick
         // held pushed straight ahead.
-        const int quarter = fps / 4;
+        const int second = fps;
         for (int f = 0; f < frames; ++f) {
-            if (f == 4 * quarter) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
-            if (f == 5 * quarter) PointerUp();
-            if (f == 8 * quarter) PointerDown(stick.x, stick.y);
-            if (f == 9 * quarter) PointerMove(stick.x, stick.y + 25.0f);
+            if (f == 1 * second) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
+            if (f == 2 * second) PointerUp();
+            if (f == 3 * second) PointerDown(stick.x, stick.y);
+            if (f == 4 * second) PointerMove(stick.x, stick.y + 25.0f);
             scene->Step(dt);
             PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
             const PlayerCharacter* archer = pc ? pc->character.Get() : nullptr;
@@ -70,7 +70,7 @@ protected:
         for (size_t i = logStart; i < log->lines.size(); ++i) {
             const std::string& l = log->lines[i];
             if (l.rfind("Use = ", 0) == 0) out.gates.push_back(l.substr(6));
-            if (l.find("Trap") != std::string::npos && l.find("sprung") != std::string::npos) ++out.trapsSprung;
+            if (l.size() > 9 && l.compare(l.size() - 9, 9, " Trap Use") == 0) ++out.trapsSprung;
         }
         return out;
     }

@@ -9,8 +9,9 @@ The shape of the campaign:
 - The level after a boss is a rest: shorter, fewer enemies and traps, more
   gates than the boss level before it.
 - Length grows from 112 (level 1) to 270 (level 21); enemy count, kinds and
-  trap count rise with it; gates grow in number and generosity (fixed
-  strong pairs and both-gate pairs in the late chapters).
+  trap count rise with it; gates grow in number and generosity: from level
+  15 most pairs are fixed, a strong kind beside a weak one, so that choosing
+  well pays.
 - Traps come a few at a time: spikes and crates from level 1, barrels from
   2, wooden obstacles from 4, jaw traps from 5, walls from 7.
 - Each chapter has its own theme (meadow, canyon, snow, ruins, then the
@@ -107,33 +108,33 @@ LEVELS = {
          [G4 + "x3", W3 + "x2+" + G4, G4 + "x3", W3 + "x3", G4 + "x4", W2 + "x2+" + G4 + "x2", G4 + "x2+" + W3 + "x2@5"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap"]),
     15: (215, "sbend:4.5:100", "Boss_2@10",
-         ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "AttackRate/CriticalDamageChance", "IncreseHealth/AddLevel"],
+         ["FrontArrows/SideArrows", "?", "Burst/KnockBack", "?", "AttackRate/ObstacleRicochet", "?", "AttackRate/CriticalDamageChance", "IncreseHealth/AddLevel"],
          [G4 + "x3", W3 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W2, G4 + "x4", W3 + "x2+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "WallTrap"]),
     # chapter 6: canyon at dusk - the last warriors
     16: (190, "straight", "chest",
-         ["FrontArrows/Burst", "?", "?", "?", "?", "?", "SideArrows/Penentration"],
+         ["FrontArrows/Burst", "?", "SideArrows/VoidArrows", "?", "AttackDamage/HummingArrows", "?", "SideArrows/Penentration"],
          [G4 + "x3", W4 + "+" + G4, G4 + "x3", W3 + "x2+" + G4, W4 + "x2", G4 + "x3"],
          ["WoodTrap", "HunterTrap", "BarrelTrap", "SpikesTrap", "WallTrap"]),
     17: (225, "sbend:3.5:70+curve:-5", "chest",
-         ["FrontArrows/?", "?", "?", "?", "?", "?", "?", "Burst/CharacterRicochet"],
-         [G4 + "x3", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, W4 + "x2+" + G4 + "x2", G4 + "x4", W3 + "x2+" + W4 + "@6"],
+         ["FrontArrows/KnockBack", "?", "Burst/ObstacleRicochet", "?", "AttackDamage/CriticalDamageChance", "SideArrows/VoidArrows", "?", "AttackRate/KnockBack", "?", "Burst/CharacterRicochet"],
+         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x2+" + W4, W3 + "x2", G4 + "x3", W4 + "x2@6"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap"]),
     18: (240, "curve:10+sbend:2:60", "Boss_3@11",
-         ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "?", "AttackDamage/Burst", "IncreseHealth/HealthRecovery"],
-         [G4 + "x4", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, W4 + "x3", G4 + "x4", W4 + "x2+" + G4 + "x2"],
+         ["FrontArrows/SideArrows", "?", "Burst/KnockBack", "?", "SideArrows/ObstacleRicochet", "?", "AttackRate/HummingArrows", "AttackDamage/Burst", "IncreseHealth/HealthRecovery"],
+         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x2+" + W4, W3 + "x2", G4 + "x3+" + W4 + "@7"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "BarrelTrap"]),
     # chapter 7: snow at dusk - the last climb
     19: (215, "sbend:2.5:50", "chest",
-         ["FrontArrows/Burst", "?", "?", "?", "?", "?", "?", "SideArrows/AttackRate"],
-         [G4 + "x3", W4 + "x2+" + G4, G4 + "x4", W3 + "x3", G4 + "x3+" + W4, G4 + "x4"],
+         ["FrontArrows/Burst", "?", "SideArrows/KnockBack", "?", "AttackRate/VoidArrows", "?", "?", "SideArrows/AttackRate"],
+         [G4 + "x3", W4 + "+" + G4, G4 + "x3", W3 + "x2", G4 + "x2+" + W4, G4 + "x3"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap"]),
     20: (250, "curve:-9+wiggle:2", "chest",
-         ["FrontArrows/?", "?", "?", "?", "?", "?", "?", "?", "Burst/Penentration"],
-         [G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x4", W4 + "x3", G4 + "x4+" + W3, W4 + "x3", G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x3+" + W4 + "@7"],
+         ["FrontArrows/KnockBack", "?", "Burst/ObstacleRicochet", "?", "SideArrows/VoidArrows", "?", "AttackRate/KnockBack", "AttackDamage/HummingArrows", "Burst/Penentration"],
+         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x3+" + W4, W4 + "x2", G4 + "x3", W3 + "x2+" + G4, W4 + "x2@7"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap"]),
-    21: (270, "sbend:5:110+wiggle:1", "Boss_3@13",
-         ["FrontArrows/SideArrows", "?", "?", "?", "?", "?", "?", "?", "AttackRate/CriticalDamage", "IncreseHealth/AddLevel"],
-         [G4 + "x4", W4 + "x2+" + G4 + "x2", G4 + "x4", W4 + "x3", G4 + "x4+" + W3, W4 + "x3", G4 + "x4", W4 + "x3+" + G4, G4 + "x4+" + W4],
+    21: (270, "sbend:5:110+wiggle:1", "Boss_3@10",
+         ["FrontArrows/SideArrows", "?", "Burst/KnockBack", "?", "SideArrows/ObstacleRicochet", "Burst/?", "AttackRate/VoidArrows", "?", "AttackDamage/HummingArrows", "IncreseHealth/AttackRate", "HealthRecovery/IncreseHealth"],
+         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x2+" + W4, G4 + "x3", W3 + "+" + G4 + "x2"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap", "WoodTrap"]),
 }

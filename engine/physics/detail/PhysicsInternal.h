@@ -58,7 +58,8 @@ struct PhysicsTag {
     /// False for a body without solid colliders (it touches nothing).
     bool collides = true;
     /// A behaviour that events of the object reach has a trigger hook
-    /// (always true for a body's own object: its solids collide).
+    /// (always true for a body's Bullet body: its solids collide). A pair
+    /// with a trigger in it is left out when neither side hears.
     bool hears = true;
 };
 

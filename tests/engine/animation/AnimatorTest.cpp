@@ -489,6 +489,26 @@ TEST_F(AnimatorData, ControllerAndClipsLoadFromData) {
     EXPECT_EQ(anim->GetCurrentStateName(), "run");
 }
 
+// A loaded clip turns its rotations into quaternions once; sampling them
+// gives the very values of turning the Euler keys at each sample.
+TEST_F(AnimatorData, LoadedRotationKeysSampleAsTheirEulerAngles) {
+    auto ctrl = Resources::LoadAsset<AnimatorController>("Data/Walker");
+    ASSERT_TRUE(ctrl && ctrl->layers[0].states[1].clip);
+    const AnimationClip& loaded = *ctrl->layers[0].states[1].clip;
+    AnimationClip plain = loaded;  // the same keys, no quaternions made
+    for (BoneTrack& t : plain.tracks) t.rotationKeys.clear();
+    ASSERT_FALSE(loaded.tracks.empty());
+    for (size_t k = 0; k < loaded.tracks.size(); ++k) {
+        ASSERT_EQ(loaded.tracks[k].rotationKeys.size(), loaded.tracks[k].rotations.size());
+        for (float t : {0.0f, 0.05f, 0.21f, 0.37f, 0.5f, 0.83f, 10.0f}) {
+            Quaternion a, b;
+            const bool sampled = loaded.SampleRotation(loaded.tracks[k], t, a);
+            ASSERT_EQ(sampled, plain.SampleRotation(plain.tracks[k], t, b));
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "track " << k << " at " << t;
+        }
+    }
+}
+
 TEST(AnimatorControllerCheck, ReportsWhatCannotWork) {
     struct Case {
         const char* what;

@@ -54,6 +54,8 @@ const BadCase kBadCases[] = {
     {"WrongRefTarget", false, true, "WrongRefTarget.json: $.components[0].buddy: '#plain' has no TestUnit"},
     {"UnderNowhere", false, true,
      "UnderNowhere.json: $.children[1].under: 'Root' has no child 'Hand/Finger' to hold this object; it is left out"},
+    {"UnderAtTheRoot", false, true,
+     "UnderAtTheRoot.json: $.under: \"under\" places a child inside its parent; a file's root has none"},
     {"PaletteWithoutCopy", false, true,
      "PaletteWithoutCopy.json: $.palette: \"palette\" recolours a copied \"template\"; there is none here"},
     {"UnknownAssetType", true, false, "UnknownAssetType.json: $.type: unknown data asset type 'TestNoSuchAsset'"},
@@ -117,7 +119,7 @@ TEST_F(BadDataTest, NamesThatLeaveTheAssetsFolderAreRefused) {
 
 TEST_F(BadDataTest, CheckerListsEveryProblemOfTheFolder) {
     AssetCheckResult r = CheckAssets();
-    EXPECT_EQ(r.files, 19);
+    EXPECT_EQ(r.files, 20);
     std::vector<std::string> lines;
     for (const DataProblem& p : r.problems) lines.push_back(ToText(p));
     for (const BadCase& c : kBadCases) EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;

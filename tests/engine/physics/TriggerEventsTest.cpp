@@ -197,8 +197,8 @@ public:
     void OnTriggerEnter(Collider&) override { ++enters; }
 };
 
-// Pairs of two triggers that nobody hears are left out of the physics; each
-// way a trigger hook can come to hear one still gets its enter, once.
+// Trigger pairs that nobody hears are left out of the physics; each way a
+// trigger hook can come to hear one still gets its enter, once.
 TEST_F(TriggerHearing, AHookOnEitherObjectOrItsBodyOrAddedLaterHearsTheEnterOnce) {
     enum class Where { ColliderObject, BodyObject, AddedWhileInside };
     for (Where where : {Where::ColliderObject, Where::BodyObject, Where::AddedWhileInside}) {
@@ -228,6 +228,23 @@ TEST_F(TriggerHearing, AHookOnEitherObjectOrItsBodyOrAddedLaterHearsTheEnterOnce
         StepFrames(3);
         EXPECT_EQ(counter->enters, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The solid side of a trigger pair may be the only one that hears it.
+TEST_F(TriggerHearing, StaticGeometryThatHearsGetsTheTriggerPassingIt) {
+    auto* wall = Box("Wall", {0, 0, 0}, {1, 4, 4});
+    auto* counter = wall->gameObject()->AddComponent<EnterCounter>();
+    GameObject* figure = At("Figure", {-3, 0, 0});
+    auto* body = figure->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    figure->AddComponent<SphereCollider>()->isTrigger = true;
+    body->velocity = {6, 0, 0};
+    StepSeconds(1.0f);
+    EXPECT_EQ(counter->enters, 1);
 }
 
 }  // namespace

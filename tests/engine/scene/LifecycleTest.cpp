@@ -263,6 +263,72 @@ TEST_F(LifecycleTest, SingletonAccessorRefindsAfterDestroy) {
     EXPECT_EQ(Lonely::Instance(), second);
 }
 
+// A search that found nothing is kept until the scenes change; each way the
+// one instance can come into being is seen at the next call.
+TEST_F(LifecycleTest, SingletonAccessorThatFoundNothingSeesTheInstanceArrive) {
+    struct Case {
+        const char* how;
+        Lonely* (*arrive)(Scene& scene, GameObject* waiting);
+    };
+    const Case cases[] = {
+        {"made", [](Scene& s, GameObject*) { return s.CreateGameObject("made")->AddComponent<Lonely>(); }},
+        {"added to an object there", [](Scene&, GameObject* w) { return w->AddComponent<Lonely>(); }},
+        {"its object switched on",
+         [](Scene& s, GameObject*) {
+             GameObject* off = s.CreateGameObject("off");
+             off->SetActive(false);
+             auto* l = off->AddComponent<Lonely>();
+             EXPECT_EQ(Lonely::Instance(), nullptr);
+             off->SetActive(true);
+             return l;
+         }},
+        {"moved in from a dormant scene",
+         [](Scene& s, GameObject*) {
+             static Scene store(Scene::Kind::Dormant);
+             GameObject* go = store.CreateGameObject("stored");
+             auto* l = go->AddComponent<Lonely>();
+             EXPECT_EQ(Lonely::Instance(), nullptr);
+             s.Adopt(go);
+             return l;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        scene = std::make_unique<Scene>(Scene::Kind::Live);
+        GameObject* waiting = Create("waiting");
+        EXPECT_EQ(Lonely::Instance(), nullptr);
+        EXPECT_EQ(Lonely::Instance(), nullptr);  // from the kept miss
+        Lonely* arrived = c.arrive(*scene, waiting);
+        EXPECT_EQ(Lonely::Instance(), arrived);
+    }
+}
+
+// Lookups by type answer as dynamic_cast does, for each own type asked
+// about several bases and interfaces in turn.
+TEST_F(LifecycleTest, ComponentLookupFindsDerivedTypesAndInterfacesOnly) {
+    struct Hook {
+        virtual ~Hook() = default;
+    };
+    struct Base : Behaviour {};
+    struct Derived : Base, Hook {};
+    struct Other : Behaviour {};
+    GameObject* d = Create("d");
+    d->AddComponent<Derived>();
+    GameObject* o = Create("o");
+    o->AddComponent<Other>();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass from the remembered answers
+        EXPECT_NE(d->GetComponent<Base>(), nullptr);
+        EXPECT_NE(d->GetComponent<Hook>(), nullptr);
+        EXPECT_EQ(d->GetComponent<Other>(), nullptr);
+        EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+        EXPECT_EQ(o->GetComponent<Hook>(), nullptr);
+        EXPECT_NE(o->GetComponent<Other>(), nullptr);
+        EXPECT_EQ(static_cast<Component*>(d->GetComponent<Hook>() ? d->GetComponent<Derived>() : nullptr),
+                  static_cast<Component*>(d->GetComponent<Base>()));
+        EXPECT_EQ(d->GetComponent<Behaviour>(), static_cast<Behaviour*>(d->GetComponent<Derived>()));
+    }
+}
+
 TEST_F(LifecycleTest, DormantSceneRunsNoHooksUntilAdopted) {
     Scene store(Scene::Kind::Dormant);
     GameObject* t = store.CreateGameObject("t");

@@ -141,3 +141,38 @@ TEST_F(TransformTest, ReparentingUnderInactiveParentDeactivatesInHierarchy) {
 }
 
 }  // namespace
+
+namespace {
+
+class LocalPose : public SceneFixture {};
+
+// Setting all three local parts at once moves the subtree as the three
+// setters do; the same pose again changes nothing, not even the version
+// that tells the physics the object was moved by code.
+TEST_F(LocalPose, MovesLikeTheThreeSettersAndTheSamePoseChangesNothing) {
+    GameObject* a = Create("a");
+    GameObject* kidA = Create("kid", a->transform());
+    GameObject* b = Create("b");
+    GameObject* kidB = Create("kid", b->transform());
+    kidA->transform()->SetLocalPosition({0, 1, 0});
+    kidB->transform()->SetLocalPosition({0, 1, 0});
+    const Vector3 p(1, 2, 3), s(2, 2, 2);
+    const Quaternion q = Quaternion::Euler({10, 20, 30});
+    a->transform()->SetLocalPose(p, q, s);
+    b->transform()->SetLocalPosition(p);
+    b->transform()->SetLocalRotation(q);
+    b->transform()->SetLocalScale(s);
+    EXPECT_EQ(kidA->transform()->position(), kidB->transform()->position());
+    EXPECT_EQ(kidA->transform()->rotation(), kidB->transform()->rotation());
+
+    const uint32_t version = a->transform()->changeVersion(), kidVersion = kidA->transform()->changeVersion();
+    a->transform()->SetLocalPose(p, q, s);
+    EXPECT_EQ(a->transform()->changeVersion(), version);
+    EXPECT_EQ(kidA->transform()->changeVersion(), kidVersion);
+    a->transform()->SetLocalPose(p, q, Vector3(1, 1, 1));
+    b->transform()->SetLocalScale(Vector3(1, 1, 1));
+    EXPECT_NE(kidA->transform()->changeVersion(), kidVersion);
+    EXPECT_EQ(kidA->transform()->position(), kidB->transform()->position());
+}
+
+}  // namespace

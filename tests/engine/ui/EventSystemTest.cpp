@@ -485,3 +485,42 @@ TEST_F(EventSystemTest, SwitchingTheEventSystemOffMidPressReleasesWithoutAClick)
 }
 
 }  // namespace
+
+namespace {
+
+class RestingPointer : public EventSystemTest {};
+
+// A pointer at rest is not searched for each frame: it keeps what it was
+// over while that stays, and leaves it when it is hidden, destroyed or no
+// longer a target, as a search each frame would find.
+TEST_F(RestingPointer, KeepsWhatItIsOverUntilThatGoesAway) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> takeAway;
+        Lines after;  // a hidden object no longer hears its exit
+    };
+    const Case cases[] = {
+        {"hidden", [](GameObject* go) { go->SetActive(false); }, {"target:Enter"}},
+        {"destroyed", [](GameObject* go) { Object::Destroy(go); }, {"target:Enter", "target:Exit"}},
+        {"no longer a target", [](GameObject* go) { go->GetComponent<Image>()->raycastTarget = false; },
+         {"target:Enter", "target:Exit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder::Log().clear();
+        RectTransform* target = Element("target", canvas->transform(), {0, 0}, {300, 960}, {200, 200});
+        AddImage(target, Color::white());
+        target->gameObject()->AddComponent<Recorder>();
+        const Ref<GameObject> held = target->gameObject();
+        Move({300, 960});
+        StepFrames(5);  // at rest over it
+        EXPECT_EQ(Recorder::Log(), (Lines{"target:Enter"}));
+        c.takeAway(held.Get());
+        StepFrames(2);
+        EXPECT_EQ(Recorder::Log(), c.after);
+        if (held) Object::DestroyImmediate(held.Get());
+        Move({900, 100});
+    }
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "game/level/PowerUpSpritesDataSO.h"
 #include "game/level/UsedItemObject.h"
 #include "game/ui/GameUI.h"
+#include "engine/ui/Image.h"
 #include "game/ui/UI_Notification.h"
 #include "game/ui/UI_NotificationScreen.h"
 #include "tests/game/level/LevelFixture.h"
@@ -183,6 +184,13 @@ TEST_F(PowerUpGateTest, PassingAGateTakesThePairAwayThenShowsTheIconTheBurstAndV
     EXPECT_NEAR(attached[0].vfx->Timer, 1.5f, kFrame + 1e-4f);
     EXPECT_EQ(cards->activeNotifications.size(), 1u);
     EXPECT_EQ(NewestCard(), std::make_pair(std::string("Fire Arrows"), std::string("add fire damage to arrows")));
+    // the card's badge is the kind's own icon, not the card's bolt
+    const UI_Notification* card = cards->activeNotifications.back().Get();
+    ASSERT_TRUE(card->kindIcon && card->defaultBadge);
+    EXPECT_TRUE(card->kindIcon->gameObject()->activeInHierarchy());
+    ASSERT_NE(card->kindIcon->sprite, nullptr);
+    EXPECT_EQ(card->kindIcon->sprite->texture, fireIcon);
+    EXPECT_FALSE(card->defaultBadge->activeSelf());
     ASSERT_EQ(haptics->requests.size(), 1u);
     EXPECT_EQ(haptics->requests[0].preset, HapticPreset::MediumImpact);
     StepSeconds(1.6f);

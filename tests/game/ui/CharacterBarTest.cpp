@@ -1,5 +1,10 @@
 #include "game/ui/CharacterBar.h"
 
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/rendering/Screen.h"
+#include "engine/scene/Scene.h"
 #include "engine/rendering/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -144,4 +149,45 @@ TEST_F(CharacterBarTest, FacesTheWayTheCameraLooksAfterUpdates) {
     EXPECT_NEAR(f.x, want.x, 1e-4f);
     EXPECT_NEAR(f.y, want.y, 1e-4f);
     EXPECT_NEAR(f.z, want.z, 1e-4f);
+}
+
+// A bar that keeps on screen (the archer's) slides in from the screen's
+// edge as far as it takes to stand whole, and back to its place under its
+// figure once the figure is clear of the edge; other bars stay where they are.
+TEST(CharacterBarOnScreenTest, AKeptBarSlidesInFromTheEdgeAndBack) {
+    Scene scene(Scene::Kind::Live);
+    Screen::width = 390;
+    Screen::height = 844;
+    GameObject* eye = scene.CreateGameObject("Camera");
+    eye->AddComponent<Camera>()->fieldOfView = 60.0f;
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        GameObject* figure = scene.CreateGameObject("Figure");
+        GameObject* barObject = scene.CreateGameObject("Bar", figure->transform());
+        barObject->transform()->SetLocalPosition(Vector3(0, 2.75f, 0));
+        barObject->transform()->SetLocalScale(Vector3(0.008f, 0.008f, 0.008f));
+        barObject->AddComponent<RectTransform>()->sizeDelta = Vector2(280, 90);
+        barObject->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        auto* bar = barObject->AddComponent<CharacterBar>();
+        bar->keepOnScreen = keep;
+        const Camera* camera = Camera::main();
+        const float half = 0.5f * 280 * 0.008f;
+        auto leftEdge = [&] {
+            return camera->WorldToScreenPoint(barObject->transform()->position() - Vector3::right() * half).x;
+        };
+        // the figure at the left edge of the screen, 12 units ahead
+        const float edgeX = -12.0f * std::tan(30.0f * Mathf::Deg2Rad) * 390.0f / 844.0f;
+        figure->transform()->SetPosition(Vector3(edgeX, -2.75f, 12));
+        scene.Step(1.0f / 60.0f);
+        scene.Step(1.0f / 60.0f);
+        if (keep)
+            EXPECT_NEAR(leftEdge(), bar->screenMargin, 0.5f);
+        else
+            EXPECT_LT(leftEdge(), 0.0f);
+        figure->transform()->SetPosition(Vector3(0, -2.75f, 12));
+        scene.Step(1.0f / 60.0f);
+        EXPECT_EQ(barObject->transform()->localPosition(), Vector3(0, 2.75f, 0));
+        Object::Destroy(figure);
+        scene.Step(1.0f / 60.0f);
+    }
 }

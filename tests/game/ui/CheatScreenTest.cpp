@@ -25,6 +25,7 @@
 #include "game/player/GameCamera.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/DevelopmentMode.h"
 #include "game/ui/GameUI.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -32,7 +33,9 @@ namespace {
 
 class CheatScreenTest : public MainSceneFixture {
 protected:
+    /// The panel exists only in a game started for development.
     void Boot() {
+        DevelopmentMode::SetEnabled(true);
         BootMainScene();
         GameUI* ui = GameUI::Instance();
         ASSERT_NE(ui, nullptr);
@@ -42,6 +45,10 @@ protected:
         camera = GameCamera::Instance();
         controller = PlayerManager::Instance()->PlayerController.Get();
         ASSERT_TRUE(settings && camera && controller);
+    }
+    void TearDown() override {
+        MainSceneFixture::TearDown();
+        DevelopmentMode::SetEnabled(false);
     }
     /// Taps the middle of an object of the panel ("Window/fireMinus").
     void Tap(const char* path) { TapOn(panel->transform(), path); }
@@ -135,6 +142,60 @@ TEST_F(CheatScreenTest, OpensClosedWithEverySliderAtItsAuthoredValueAndLabelled)
         EXPECT_EQ(TextOf(panel->*row.label), row.format + ToText(slider->value()));
     }
     EXPECT_EQ(TextOf(panel->levelNumber), "level: 1");
+}
+
+// A start value outside a slider's range: the slider stands at the nearest
+// end, and so must the game. The slider is already at that end, so setting
+// it does not notify; the panel still hands the value on.
+TEST_F(CheatScreenTest, OutsideStartValuesComeBackAsTheNearestEndOfTheRange) {
+    Boot();
+    struct Case {
+        const char* what;
+        Ref<Slider> S::*slider;
+        bool aboveMax;
+        std::function<void(GameSettings&, GameCamera&)> setOutside;
+    };
+    const Case cases[] = {
+        {"weapon rate", &S::weaponRateSlider, false,
+         [](GameSettings& s, GameCamera&) { s.playerParameters.weaponRate = 0.01f; }},
+        {"z offset", &S::zOffsetSlider, false, [](GameSettings&, GameCamera& c) { c.baseOffset.z = -40.0f; }},
+        {"move speed", &S::moveSpeedSlider, true,
+         [](GameSettings& s, GameCamera&) { s.playerParameters.moveSpeed = 1000.0f; }},
+        {"burst", &S::burstSlider, true,
+         [](GameSettings& s, GameCamera&) { s.playerParameters.projectileBurstLevel = 500; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slider* slider = (panel->*c.slider).Get();
+        ASSERT_NE(slider, nullptr);
+        const float end = c.aboveMax ? slider->maxValue : slider->minValue;
+        slider->SetValue(end);
+        c.setOutside(*settings, *camera);
+        panel->Start();
+        EXPECT_FLOAT_EQ(slider->value(), end);
+        const SliderRow* row = nullptr;
+        for (const SliderRow& r : kRows)
+            if (r.slider == c.slider) row = &r;
+        ASSERT_NE(row, nullptr);
+        EXPECT_FLOAT_EQ(row->target(*settings, *camera), end);
+        EXPECT_EQ(TextOf(panel->*row->label), row->format + ToText(end));
+    }
+}
+
+// Players get no tuning panel: without the development flag it is switched
+// off when the scene is made, so its sliders never write their values.
+TEST_F(CheatScreenTest, WithoutTheDevelopmentFlagThePanelIsNotThere) {
+    DevelopmentMode::SetEnabled(false);
+    BootMainScene();
+    GameUI* ui = GameUI::Instance();
+    ASSERT_NE(ui, nullptr);
+    UI_CheatScreen* hidden = ui->gameObject()->GetComponentInChildren<UI_CheatScreen>(true);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(hidden->openButton->activeInHierarchy());
+    // a tap where the DEV button would stand opens nothing
+    TapOn(hidden->transform(), "OpenButton");
+    EXPECT_FALSE(hidden->cheatWindow->activeInHierarchy());
 }
 
 TEST_F(CheatScreenTest, EachSliderIsBoundToItsHandler) {

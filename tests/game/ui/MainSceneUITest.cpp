@@ -1,15 +1,28 @@
 // The authored screens of the main scene, driven by taps as a player would.
+#include <algorithm>
+
 #include "engine/data/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/VirtualJoystick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
+#include "game/characters/Character.h"
+#include "game/combat/AttackData.h"
+#include "game/combat/CharacterData.h"
 #include "game/core/LevelController.h"
+#include "game/core/PlayerManager.h"
+#include "game/player/PlayerCharacter.h"
+#include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/UI_GameScreen.h"
+#include "game/ui/UI_LoseScreen.h"
+#include "game/ui/UI_WinScreen.h"
 #include "game/ui/UI_LevelProgressBar.h"
 #include "tests/game/MainSceneFixture.h"
 
@@ -165,4 +178,142 @@ TEST_F(MainSceneUITest, ProgressBarEndsInTheLevelsIconAndFillsWithProgress) {
     ui->UpdateLevelProgress(0.5f);
     StepSeconds(0.2f);
     EXPECT_EQ(fill->anchoredPosition, Vector2(bar->_maxOffsetPosition.x * 0.5f, 0));
+}
+
+// The win screen tells the result: the level won, the coins of the level
+// counted up from 0 (and coins that come after the win join the count), and
+// stars for the health the archer kept. Two wins in a row, the second with
+// little health left.
+TEST_F(MainSceneUITest, WinScreenTellsTheLevelTheCoinsCountedUpAndStarsForTheHealthLeft) {
+    WriteUserDataFile(R"({"money":500})");
+    Boot();
+    GameCore* core = GameCore::Instance();
+    UI_WinScreen* win = ui->_winScreen.Get();
+    struct Case {
+        int level;
+        float healthLeft;
+        int coins;
+        int stars;
+    };
+    const Case cases[] = {{1, 1.0f, 120, 3}, {2, 0.25f, 40, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TapAt(195, 600);  // start
+        PlayerManager::Instance()->AddMoney(c.coins);
+        CharacterData* archer = PlayerManager::Instance()->PlayerController->character->characterData();
+        archer->ChangeHealth(-static_cast<int>(archer->stats.health * (1.0f - c.healthLeft)));
+        core->LevelWin();
+        StepFrames(1);
+        EXPECT_EQ(TextOf("WinScreen/Level"), "LEVEL " + std::to_string(c.level));
+        EXPECT_LT(win->coinsShown(), c.coins);  // counting
+        StepSeconds(win->countTime);
+        EXPECT_EQ(TextOf("WinScreen/Coins/Amount"), "+" + std::to_string(c.coins));
+        EXPECT_EQ(win->stars(), c.stars);
+        const char* stars[] = {"WinScreen/Stars/Left", "WinScreen/Stars/Middle", "WinScreen/Stars/Right"};
+        for (int i = 0; i < 3; ++i) {
+            const Image* star = ui->transform()->Find(stars[i])->gameObject()->GetComponent<Image>();
+            EXPECT_EQ(star->color == Color::white(), i < c.stars) << stars[i];
+        }
+        PlayerManager::Instance()->AddMoney(30);  // a late payout, as a boss's chest gives
+        StepFrames(1);
+        EXPECT_EQ(TextOf("WinScreen/Coins/Amount"), "+" + std::to_string(c.coins + 30));
+        Tap("WinScreen/NextButton");
+        StepSeconds(1.5f);
+    }
+}
+
+TEST_F(MainSceneUITest, LoseScreenShowsHowFarAlongTheLevelTheArcherGot) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    const struct {
+        float progress;
+        const char* text;
+    } cases[] = {{0.63f, "63% OF THE WAY"}, {0.996f, "99% OF THE WAY"}, {0.0f, "0% OF THE WAY"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TapAt(195, 600);
+        StepFrames(1);
+        core->Pause(true);  // the path stands: no report overrides the one below
+        ui->UpdateLevelProgress(c.progress);
+        core->LevelLose();
+        EXPECT_EQ(TextOf("LoseScreen/ProgressText"), c.text);
+        EXPECT_FLOAT_EQ(ui->_loseScreen->progressFill->fillAmount, c.progress);
+        Tap("LoseScreen/RetryButton");
+        StepSeconds(1.5f);
+    }
+}
+
+// During the boss battle the boss's bar (name, level, health) stands where
+// the progress bar was; with the next level the progress bar is back.
+TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    GameData::Instance()->SetLevel(3);
+    core->NextLevel();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(core->CurrentLevel->IsBossLevel);
+    TapAt(195, 600);
+    StepFrames(1);
+    UI_GameScreen* screen = ui->_gameScreen.Get();
+    EXPECT_FALSE(screen->bossBar->activeInHierarchy());
+    core->LevelBoss();
+    StepFrames(1);
+    Character* boss = screen->boss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(boss->isBoss);
+    EXPECT_TRUE(screen->bossBar->activeInHierarchy());
+    EXPECT_FALSE(screen->levelProgressBar->gameObject()->activeInHierarchy());
+    CharacterData* data = boss->characterData();
+    EXPECT_EQ(TextOf("GameScreen/BossBar/Name"),
+              UI_GameScreen::BossDisplayName(boss->gameObject()->name) + "  LVL " + std::to_string(data->level));
+    EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(data->health())));
+    EXPECT_FLOAT_EQ(screen->bossHealthFill->fillAmount, 1.0f);
+    AttackData hit(boss, nullptr);
+    hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health / 2));
+    data->Damage(hit);
+    StepFrames(1);
+    EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(std::ceil(data->health()))));
+    EXPECT_GT(screen->bossHealthFill->fillAmount, 0.5f);  // it eases down, not jumps
+    StepSeconds(1.0f);
+    EXPECT_NEAR(screen->bossHealthFill->fillAmount, data->HealthFraction(), 1e-3f);
+    core->NextLevel();
+    StepSeconds(1.0f);
+    TapAt(195, 600);
+    StepFrames(1);
+    EXPECT_EQ(screen->boss(), nullptr);
+    EXPECT_FALSE(screen->bossBar->activeInHierarchy());
+    EXPECT_TRUE(screen->levelProgressBar->gameObject()->activeInHierarchy());
+}
+
+TEST(BossDisplayNameTest, ObjectNamesReadAsCapitalsWithSpaces) {
+    const struct {
+        const char* object;
+        const char* shown;
+    } cases[] = {{"Boss_2", "BOSS 2"}, {"Ogre Chief(Clone)", "OGRE CHIEF"}, {"", "BOSS"}, {"_", "BOSS"}};
+    for (const auto& c : cases) EXPECT_EQ(UI_GameScreen::BossDisplayName(c.object), c.shown) << c.object;
+}
+
+// Nothing of the joystick covers the HUD: its canvas draws under the
+// screens' (cards, level title, progress bar), which take taps first only
+// where they have buttons.
+TEST_F(MainSceneUITest, TheHudDrawsOverTheJoystick) {
+    Boot();
+    const Canvas* hud = ui->gameObject()->GetComponent<Canvas>();
+    const PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
+    const Canvas* stick = Canvas::RootCanvasOf(pc->joystick->gameObject());
+    ASSERT_TRUE(hud && stick && hud != stick);
+    const std::vector<Canvas*> order = Canvas::RootsInDrawOrder(scene.get());
+    const auto at = [&](const Canvas* c) { return std::find(order.begin(), order.end(), c) - order.begin(); };
+    EXPECT_LT(at(stick), at(hud));
+    // a drag that starts on a resting card (the lower part of the screen,
+    // pixels from the bottom) still steers
+    TapAt(195, 600);
+    ui->ShowPowerUpNotification("TRIPLE SHOT", "Two more arrows fly with each shot");
+    StepSeconds(0.5f);
+    PointerDown(195, 187);
+    StepFrames(1);
+    PointerMove(260, 187);
+    StepFrames(3);
+    EXPECT_GT(pc->joystick->Horizontal(), 0.2f);
+    PointerUp();
 }

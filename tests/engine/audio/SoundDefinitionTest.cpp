@@ -1,0 +1,192 @@
+#include "engine/audio/SoundDefinition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSynth.h"
+#include "engine/audio/MusicDefinition.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/data/Resources.h"
+
+namespace {
+
+float Peak(const AudioClip& c, size_t from, size_t to) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, c.samples.size()); ++i) peak = std::max(peak, std::abs(int(c.samples[i])));
+    return peak / 32767.0f;
+}
+
+// Rising zero crossings per second over [from, to) seconds: the pitch.
+float Pitch(const AudioClip& c, float from, float to) {
+    const size_t a = static_cast<size_t>(from * c.sampleRate), b = static_cast<size_t>(to * c.sampleRate);
+    int crossings = 0;
+    for (size_t i = a + 1; i < b && i < c.samples.size(); ++i)
+        if (c.samples[i - 1] < 0 && c.samples[i] >= 0) ++crossings;
+    return crossings / (to - from);
+}
+
+// Share of the energy that is in sample-to-sample change: high for bright sounds.
+float Brightness(const AudioClip& c) {
+    double all = 0, change = 0;
+    for (size_t i = 1; i < c.samples.size(); ++i) {
+        all += double(c.samples[i]) * c.samples[i];
+        const double d = double(c.samples[i]) - c.samples[i - 1];
+        change += d * d;
+    }
+    return static_cast<float>(all > 0 ? change / all : 0);
+}
+
+AudioClip Render(std::vector<SoundLayer> layers, float echoDelay = 0, float echoFeedback = 0) {
+    SoundDefinition d;
+    d.layers = std::move(layers);
+    d.echoDelay = echoDelay;
+    d.echoFeedback = echoFeedback;
+    d.Render();
+    return d.clip();
+}
+
+SoundLayer Tone(SoundLayer::Wave wave, float frequency, float decay) {
+    SoundLayer l;
+    l.wave = wave;
+    l.frequency = frequency;
+    l.attack = 0.01f;
+    l.hold = 0.1f;
+    l.decay = decay;
+    l.volume = 0.5f;
+    return l;
+}
+
+}  // namespace
+
+TEST(SoundDefinitionTest, ALayerRisesHoldsDecaysAndEndsAtSilence) {
+    AudioClip c = Render({Tone(SoundLayer::Wave::Sine, 440, 0.3f)});
+    EXPECT_GT(c.length(), 0.3f);  // at most 0.41 s; the last of the decay, under -54 dB, is cut
+    EXPECT_LT(c.length(), 0.42f);
+    EXPECT_EQ(c.samples.front(), 0);
+    EXPECT_LT(std::abs(c.samples.back()), 40);
+    EXPECT_NEAR(Peak(c, 0, 200), 0.5f * 200 / 441, 0.03f);        // still rising after 4.5 ms
+    EXPECT_NEAR(Peak(c, 441, 4851), 0.5f, 0.01f);                 // full level while held
+    EXPECT_LT(Peak(c, 4851 + 6615, 4851 + 7500), 0.5f * 0.07f);   // 150 ms into the decay: -30 dB
+    EXPECT_NEAR(Pitch(c, 0.02f, 0.1f), 440.0f, 15.0f);
+}
+
+TEST(SoundDefinitionTest, PitchSlidesAndFiltersShapeTheSound) {
+    SoundLayer slide = Tone(SoundLayer::Wave::Sine, 800, 0.2f);
+    slide.endFrequency = 200;
+    slide.slide = 0.3f;
+    AudioClip s = Render({slide});
+    EXPECT_GT(Pitch(s, 0.0f, 0.05f), 650.0f);
+    EXPECT_LT(Pitch(s, 0.25f, 0.3f), 260.0f);
+
+    SoundLayer noise = Tone(SoundLayer::Wave::Noise, 0, 0.2f);
+    SoundLayer dark = noise;
+    dark.filter = SoundLayer::Filter::LowPass;
+    dark.cutoff = 500;
+    SoundLayer bright = noise;
+    bright.filter = SoundLayer::Filter::HighPass;
+    bright.cutoff = 10000;
+    const float plain = Brightness(Render({noise}));
+    EXPECT_LT(Brightness(Render({dark})), 0.1f * plain);
+    EXPECT_GT(Brightness(Render({bright})), 1.2f * plain);
+}
+
+TEST(SoundDefinitionTest, AnEchoRepeatsTheSoundQuieterAndFadesOut) {
+    SoundLayer blip = Tone(SoundLayer::Wave::Sine, 1000, 0.02f);
+    blip.hold = 0.0f;
+    AudioClip c = Render({blip}, 0.2f, 0.5f);
+    const float first = Peak(c, 0, 4410), second = Peak(c, 8820, 8820 + 4410), third = Peak(c, 17640, 17640 + 4410);
+    EXPECT_NEAR(second, first * 0.5f, 0.02f);
+    EXPECT_NEAR(third, first * 0.25f, 0.02f);
+    EXPECT_LT(c.length(), 1.5f);
+    EXPECT_LT(std::abs(c.samples.back()), 40);
+}
+
+// Layers that add up past full scale are rounded off, not clipped; a
+// definition without layers is an empty clip the checker reports.
+TEST(SoundDefinitionTest, LoudLayersAreRoundedOffAndEmptyOnesReported) {
+    SoundLayer loud = Tone(SoundLayer::Wave::Square, 100, 0.2f);
+    loud.volume = 1.0f;
+    AudioClip c = Render({loud, loud});
+    EXPECT_LT(Peak(c, 0, c.samples.size()), 1.0f);
+    EXPECT_GT(Peak(c, 0, c.samples.size()), 0.95f);
+
+    SoundDefinition none;
+    none.Render();
+    EXPECT_TRUE(none.clip().empty());
+    EXPECT_EQ(none.Check(), (std::vector<std::string>{"has no layers: it plays nothing"}));
+}
+
+TEST(MusicDefinitionTest, NotesAreNamedAsMusiciansWriteThem) {
+    struct Case {
+        const char* note;
+        float hz;
+    };
+    for (const Case& c : {Case{"A4", 440.0f}, Case{"C4", 261.63f}, Case{"F#3", 185.0f}, Case{"Bb2", 116.54f},
+                          Case{"C0", 16.35f}, Case{"H4", 0.0f}, Case{"C#", 0.0f}, Case{"C44", 0.0f}, Case{"", 0.0f}})
+        EXPECT_NEAR(MusicDefinition::NoteFrequency(c.note), c.hz, 0.05f) << c.note;
+}
+
+// The loop is as long as its longest track; a shorter one repeats, and a
+// note on the last step rings on into the loop's start, so it loops seamlessly.
+TEST(MusicDefinitionTest, TheLoopRepeatsShortTracksAndWrapsTails) {
+    MusicDefinition m;
+    m.bpm = 120;
+    m.stepsPerBeat = 4;  // 0.125 s a step
+    MusicDefinition::Track beat;
+    beat.instrument = Tone(SoundLayer::Wave::Sine, 220, 0.05f);
+    beat.instrument.hold = 0;
+    beat.notes = "x . . .";
+    MusicDefinition::Track tail;
+    tail.instrument = Tone(SoundLayer::Wave::Sine, 440, 0.3f);
+    tail.notes = ". . . . | . . . C5";
+    m.tracks = {beat, tail};
+    m.Render();
+    const AudioClip& c = m.clip();
+    EXPECT_NEAR(c.length(), 1.0f, 0.001f);
+    EXPECT_GT(Peak(c, 22050, 22050 + 1000), 0.4f);  // the beat again at step 4
+    // the last step's C5 goes on past the end, heard at the start beside the beat
+    EXPECT_GT(Pitch(c, 0.06f, 0.12f), 480.0f);
+    EXPECT_EQ(m.Check(), std::vector<std::string>{});
+    tail.notes = "C5 Z9";
+    m.tracks = {tail};
+    EXPECT_EQ(m.Check(), (std::vector<std::string>{"track 0: 'Z9' is not a note (it is a rest)"}));
+}
+
+TEST(SoundBankTest, AKindWithoutAnEntryPlaysItsEventsSound) {
+    SoundBank bank;
+    auto sound = [](const char* event) {
+        SoundBank::Sound s;
+        s.event = event;
+        s.sound = AssetRef<SoundDefinition>(std::make_shared<SoundDefinition>());
+        return s;
+    };
+    bank.sounds = {sound("TrapSprung"), sound("TrapSprung.SpikesTrap"), sound("Shot"), sound("Shot")};
+    bank.sounds[3].volume = 0.5f;
+    bank.OnLoaded();
+    EXPECT_EQ(bank.Find("TrapSprung.SpikesTrap"), &bank.sounds[1]);
+    EXPECT_EQ(bank.Find("TrapSprung.WallTrap"), &bank.sounds[0]);
+    EXPECT_EQ(bank.Find("Shot"), &bank.sounds[2]);  // the first of two
+    EXPECT_EQ(bank.Find("Missing.Kind"), nullptr);
+    EXPECT_EQ(bank.Find("TrapSprun"), nullptr);
+    EXPECT_EQ(bank.Check(), (std::vector<std::string>{"event 'Shot' is listed twice (the first is played)"}));
+}
+
+// The game's own bank: every sound and loop renders, none is clipped, and
+// all of them together stay within the memory the game allows them.
+TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
+    auto bank = Resources::LoadAsset<SoundBank>("Data/Audio/SoundBank");
+    ASSERT_TRUE(bank);
+    EXPECT_EQ(bank->Check(), std::vector<std::string>{});
+    for (const SoundBank::Sound& s : bank->sounds) {
+        ASSERT_TRUE(s.sound) << s.event;
+        const AudioClip& c = s.sound->clip();
+        EXPECT_GT(c.length(), 0.03f) << s.event;
+        EXPECT_LT(Peak(c, 0, c.samples.size()), 0.9f) << s.event;
+        EXPECT_GT(Peak(c, 0, c.samples.size()), 0.05f) << s.event;
+    }
+    ASSERT_GE(bank->music.size(), 1u);
+    for (const SoundBank::Music& m : bank->music) EXPECT_GT(m.music->clip().length(), 4.0f) << m.event;
+    EXPECT_LE(bank->SampleBytes(), 4u * 1024 * 1024);
+}
