@@ -3,8 +3,8 @@
 # start to its first frame in headless chromium, and the frame rate while
 # level 1 is played by touch there, as a ratio to the native headless game
 # measured in the same run on the same machine, and what the render scale
-# cap saves (frame rates with the display's limit lifted, at 1x, at 3x
-# capped and at 3x drawn at full size). Prints a table; the figures also go
+# cap saves (a frame's step and drawing with the GPU's work waited for, at
+# 1x, at 3x capped and at 3x drawn at full size). Prints a table; the figures also go
 # to build/bench-web.json.
 #   scripts/bench-web.sh
 set -euo pipefail
@@ -76,12 +76,12 @@ for run in b["level1"]:
     print(f"level 1 in chromium at {run['deviceScaleFactor']}x ({run['outcome']}, {run['frames']} frames in {run['seconds']:.1f} s):"
           f" {run['fps']:.1f} fps = {run['fpsRatioToNative']:.3f} x native;"
           f" step {run['stepMs']:.3f} ms ({run['stepFpsRatioToNative']:.2f} x native's step rate), draw calls {run['renderMs']:.2f} ms")
-base = b["renderScale"][0]["fps"]
+base = b["renderScale"][0]["frameMs"]
 for run in b["renderScale"]:
-    run["costRatioTo1x"] = base / run["fps"] if run["fps"] > 0 else 0.0
+    run["costRatioTo1x"] = run["frameMs"] / base if base > 0 else 0.0
     print(f"level 1's first seconds at {run['deviceScaleFactor']}x, render scale {run['renderScale']}"
-          f" ({run['buffer'][0]}x{run['buffer'][1]} pixels), no display limit: {run['fps']:.1f} fps,"
-          f" a frame costs {run['costRatioTo1x']:.2f} x the 1x one")
+          f" ({run['buffer'][0]}x{run['buffer'][1]} pixels): {run['frameMs']:.2f} ms a frame with the GPU's work,"
+          f" {run['costRatioTo1x']:.2f} x the 1x one ({run['fps']:.1f} fps)")
 with open("build/bench-web.json", "w") as f:
     json.dump(out, f, indent=2)
 PY

@@ -83,6 +83,12 @@ EM_JS(double, fw_web_render_scale_asked, (), {
     return v >= 0.5 && v <= 4 ? v : 0;
 });
 
+// The page's ?timing=finish (the benchmarks): each frame's drawing time
+// includes the GPU's work (glFinish), not only handing the calls over.
+EM_JS(int, fw_web_timing_finish_asked, (), {
+    return new URLSearchParams(location.search).get('timing') === 'finish' ? 1 : 0;
+});
+
 // Tells the page that a frame is on the canvas (its loading bar goes).
 EM_JS(void, fw_web_first_frame, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -103,6 +109,7 @@ struct ShellState {
     float maxRenderScale = WebSettings::kDefaultMaxRenderScale;
     bool paused = false;
     bool resumeAsked = false;
+    bool finishTiming = false;
     // averages over the last second
     double stepSum = 0.0, renderSum = 0.0;
     int sampleCount = 0;
@@ -254,6 +261,7 @@ void Frame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const double renderStart = emscripten_get_now();
     s.renderer.Render(s.scene.get(), s.width, s.height);
+    if (s.finishTiming) glFinish();
     const double rendered = emscripten_get_now();
 
     s.stepSum += stepped - stepStart;
@@ -306,6 +314,7 @@ bool WebShell::Start(std::unique_ptr<Scene> scene, WebSettings settings) {
     s.canvas = s.settings.canvas;
     s.maxRenderScale = s.settings.maxRenderScale;
     if (double asked = fw_web_render_scale_asked(); asked > 0.0) s.maxRenderScale = static_cast<float>(asked);
+    s.finishTiming = fw_web_timing_finish_asked() != 0;
     if (!s.renderer.Init()) {
         Debug::Log("Cannot draw: the renderer does not start on this WebGL 2 context");
         return false;

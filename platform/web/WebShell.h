@@ -33,8 +33,9 @@ struct WebShell {
     static bool Start(std::unique_ptr<Scene> scene, WebSettings settings);
 
     /// Time spent in the last frames, in milliseconds: stepping the scene
-    /// and handing its drawing to WebGL (averaged over about a second; the
-    /// browser's timer is coarse, the average is not).
+    /// and handing its drawing to WebGL, with the GPU's work when the page
+    /// asks ?timing=finish (averaged over about a second; the browser's
+    /// timer is coarse, the average is not).
     struct FrameTimes {
         double stepMs = 0.0;
         double renderMs = 0.0;

@@ -1,9 +1,9 @@
 // Measures the phone version in headless chromium (scripts/bench-web.sh runs it and adds the
 // native figures): the time from the page's start to its first frame for new players, the
 // frame rate while level 1 is played by touch, on the 390x844 phone at three device pixels per
-// CSS pixel and at one, and what the render scale cap saves: the frame rate over the level's
-// first seconds with the display's frame rate limit lifted, at 1x, at 3x with the cap and at 3x
-// drawn at full size (?scale=3). Prints one JSON object on stdout.
+// CSS pixel and at one, and what the render scale cap saves: a frame's cost (its step and its
+// drawing, the GPU's work waited for) over the level's first seconds at 1x, at 3x with the cap and
+// at 3x drawn at full size (?scale=3). Prints one JSON object on stdout.
 'use strict';
 const h = require('./harness');
 
@@ -67,17 +67,27 @@ async function frameRate(browser, url, deviceScaleFactor, query) {
   const f = await h.finger(page);
   const t0 = Date.now();
   let i = 0, s = start;
+  const samples = [];
+  let sampledAt = t0;
   await f.down(h.STICK_HOME.x, h.STICK_HOME.y);
   while (Date.now() - t0 < SCALE_SECONDS * 1000 && s.screen === 'game') {
     await f.move(h.STICK_HOME.x + h.STICK_REACH * 0.5 * Math.sin(++i / 8), h.STICK_HOME.y - 10);
     await page.waitForTimeout(50);
     s = await h.state(page);
+    // the shell's own one-second averages, once a second after the first
+    if (Date.now() - sampledAt >= 1000 && Date.now() - t0 > 1500) {
+      samples.push(s.stepMs + s.renderMs);
+      sampledAt = Date.now();
+    }
   }
   const seconds = (Date.now() - t0) / 1000;
   await f.detach();
   const buffer = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   await context.close();
-  return { deviceScaleFactor, query, renderScale: s.renderScale, buffer, fps: (s.frame - start.frame) / seconds };
+  return {
+    deviceScaleFactor, query, renderScale: s.renderScale, buffer, fps: (s.frame - start.frame) / seconds,
+    frameMs: samples.reduce((a, b) => a + b, 0) / Math.max(1, samples.length),
+  };
 }
 
 (async () => {
@@ -92,13 +102,14 @@ async function frameRate(browser, url, deviceScaleFactor, query) {
   } finally {
     await browser.close();
   }
-  // the display's limit lifted: each frame as soon as the last one is done
-  const free = await h.launchBrowser(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
+  // the display's rate holds headless chromium at 60 frames a second, so a frame's cost is its
+  // step and its drawing with the GPU's work waited for (?timing=finish)
+  const free = await h.launchBrowser();
   try {
     result.renderScale = [
-      await frameRate(free, server.url, 1, '?seed=1'),
-      await frameRate(free, server.url, 3, '?seed=1'),
-      await frameRate(free, server.url, 3, '?seed=1&scale=3'),
+      await frameRate(free, server.url, 1, '?seed=1&timing=finish'),
+      await frameRate(free, server.url, 3, '?seed=1&timing=finish'),
+      await frameRate(free, server.url, 3, '?seed=1&timing=finish&scale=3'),
     ];
     process.stdout.write(JSON.stringify(result) + '\n');
   } finally {
