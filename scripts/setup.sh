@@ -12,6 +12,8 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  # OCR: a screens test reads the win screen's numbers back from a frame
+  tesseract-ocr tesseract-ocr-eng
   "$@"
 )
 
