@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libspng-dev
+  # OCR: a screens test reads the win screen's numbers back from a frame
+  tesseract-ocr tesseract-ocr-eng
   "$@"
 )
 

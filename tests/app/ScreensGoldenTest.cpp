@@ -132,6 +132,22 @@ TEST_F(ScreensGoldenTest, GameScreenWithAPowerUpCard) {
     ExpectMatchesGolden("game_screen");
 }
 
+// The finger holds the stick to the left under a resting card: the card's
+// text stays over the stick's ring and knob, and the archer's bar, at the
+// left edge of the road, stays whole on screen.
+TEST_F(ScreensGoldenTest, CardOverTheStickAndTheArchersBarAtTheEdge) {
+    core->StartLevel();
+    StepSeconds(0.3f);
+    ui->ShowPowerUpNotification("TRIPLE SHOT", "Two more arrows fly with each shot",
+                                PowerUpIcons::Get(PowerUpType::FrontArrows));
+    PointerDown(195, 190);  // pixels from the bottom: on the card's line
+    StepFrames(1);
+    PointerMove(130, 190);
+    StepSeconds(1.2f);
+    ExpectMatchesGolden("card_over_stick");
+    PointerUp();
+}
+
 // Numbers over hit figures: plain, critical (bigger, gold), fire (orange) and
 // a heal (green), with the archer flashing from its hit.
 TEST_F(ScreensGoldenTest, HitNumbersAndTheHitFlash) {
