@@ -4,7 +4,7 @@
 # physics or the play, look at what it prints, and commit the recordings.
 #   chest_win:  level 1, the bot wins it at the chest
 #   boss_win:   level 3 with start level 20, the bot beats the boss
-#   trap_loss:  level 19, one tap to start and nothing else: the archer runs
+#   trap_loss:  level 11, one tap to start and nothing else: the archer runs
 #               down the middle of the road and its last blow is a trap's
 # ctest replays each (Replay.<name>) and fails at the first frame and field
 # that differ. Builds the release preset first (FLETCHWAY_JOBS jobs).
@@ -40,7 +40,7 @@ progress boss '{"level":3,"playerStartLevel":20}'
 # A finger's tap written as the recording's pointer, played and recorded
 # afresh; the second pass stops a second after the lose screen shows.
 tap() {
-  local record='{"level":19}'
+  local record='{"level":11}'
   printf 'fletchway-recording 1\nbuild %s\nseed 1\nscreen 390 844\nframes %d\n' "$("$bin" --build-identity)" "$1"
   printf 'progress %d\n%s\n' "${#record}" "$record"
   printf 'fields %s\n' "$fields"

@@ -18,8 +18,9 @@
 namespace {
 
 /// Level 1 of the main scene played by a finger that taps to start and
-/// then holds the joystick pushed straight ahead, stepped at a given frame
-/// rate; what the archer met on the way.
+/// then holds the joystick pushed ahead and to the right (the archer runs
+/// through the right-hand gate of each pair, never between two), stepped at
+/// a given frame rate; what the archer met on the way.
 class FrameRateTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -51,13 +52,13 @@ protected:
         // The finger acts at whole quarters of a second, the frames of 4 fps,
         // so that every frame rate sees the same touches at the same times:
         // a tap to start at 1 s (lifted at 1.25 s), then from 2 s the stick
-        // held pushed straight ahead.
+        // held pushed ahead and to the right.
         const int quarter = fps / 4;
         for (int f = 0; f < frames; ++f) {
             if (f == 4 * quarter) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
             if (f == 5 * quarter) PointerUp();
             if (f == 8 * quarter) PointerDown(stick.x, stick.y);
-            if (f == 9 * quarter) PointerMove(stick.x, stick.y + 25.0f);
+            if (f == 9 * quarter) PointerMove(stick.x + 12.0f, stick.y + 25.0f);
             scene->Step(dt);
             PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
             const PlayerCharacter* archer = pc ? pc->character.Get() : nullptr;
