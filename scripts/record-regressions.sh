@@ -4,10 +4,15 @@
 # physics or the play, look at what it prints, and commit the recordings.
 #   chest_win:  level 1, the bot wins it at the chest
 #   boss_win:   level 3 with start level 20, the bot beats the boss
+<<<<<<< HEAD
 #   trap_loss:  one tap to start and nothing else: the archer runs down the
 #               middle of the road into the traps; the first level (19 first,
 #               then 1..21) whose last blow is a trap's, else the first lost
 #               after a trap sprang on the archer
+=======
+#   trap_loss:  level 11, one tap to start and nothing else: the archer runs
+#               down the middle of the road and its last blow is a trap's
+>>>>>>> campaign
 # ctest replays each (Replay.<name>) and fails at the first frame and field
 # that differ. Builds the release preset first (FLETCHWAY_JOBS jobs).
 set -euo pipefail
@@ -43,7 +48,11 @@ progress boss '{"level":3,"playerStartLevel":20}'
 # afresh; the levels are tried in turn until one is lost to a trap, and the
 # second pass stops a second after the lose screen shows.
 tap() {
+<<<<<<< HEAD
   local record="{\"level\":$2}"
+=======
+  local record='{"level":11}'
+>>>>>>> campaign
   printf 'fletchway-recording 1\nbuild %s\nseed 1\nscreen 390 844\nframes %d\n' "$("$bin" --build-identity)" "$1"
   printf 'progress %d\n%s\n' "${#record}" "$record"
   printf 'fields %s\n' "$fields"

@@ -18,8 +18,9 @@
 namespace {
 
 /// Level 1 of the main scene played by a finger that taps to start and
-/// then holds the joystick pushed straight ahead, stepped at a given frame
-/// rate; what the archer met on the way.
+/// then holds the joystick pushed ahead and to the right (the archer runs
+/// through the right-hand gate of each pair, never between two), stepped at
+/// a given frame rate; what the archer met on the way.
 class FrameRateTest : public GameFixture {
 protected:
     void SetUp() override {
@@ -51,13 +52,13 @@ protected:
         // The finger acts at whole seconds, where the frames of 60, 15 and 4 fps
         // all begin, so that every frame rate sees the same touches at the same
         // times: a tap to start at 1 s (lifted at 2 s), then from 3 s the stick
-        // held pushed straight ahead.
+        // held pushed ahead and a little to the right.
         const int second = fps;
         for (int f = 0; f < frames; ++f) {
             if (f == 1 * second) PointerDown(Screen::width * 0.5f, Screen::height * 0.45f);
             if (f == 2 * second) PointerUp();
             if (f == 3 * second) PointerDown(stick.x, stick.y);
-            if (f == 4 * second) PointerMove(stick.x, stick.y + 25.0f);
+            if (f == 4 * second) PointerMove(stick.x + 12.0f, stick.y + 25.0f);
             scene->Step(dt);
             PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
             const PlayerCharacter* archer = pc ? pc->character.Get() : nullptr;
