@@ -217,11 +217,19 @@ void Renderer::AddQuad(QuadList& list, Vector3 c, Vector3 right, Vector3 up, Col
     if (list.sorted) list.depths.push_back(depth);
 }
 
-void Renderer::Collect(const Scene* scene, int width, int height) {
-    _width = width;
-    _height = height;
-    _scene = scene;
-    _stats = FrameStats{};
+bool Renderer::ViewVolume::Sees(Vector3 world, float radius, float& depth) const {
+    Vector3 d = world - position;
+    float z = Vector3::Dot(d, forward);
+    depth = z;
+    if (z + radius < nearPlane || z - radius > farPlane) return false;
+    float x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
+    // distance outside the planes |x| = z / sx, |y| = z / sy
+    if ((std::fabs(x) - z / sx) / kx > radius) return false;
+    if ((std::fabs(y) - z / sy) / ky > radius) return false;
+    return true;
+}
+
+void Renderer::ClearLists() {
     _worldUI.Discard();
     for (auto& [key, b] : _meshBatches) {
         b.instances.clear();
@@ -235,6 +243,14 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
     }
     _shadows.quads.clear();
     _shadows.depths.clear();
+}
+
+void Renderer::Collect(const Scene* scene, int width, int height) {
+    _width = width;
+    _height = height;
+    _scene = scene;
+    _stats = FrameStats{};
+    ClearLists();
 
     Camera* cam = Camera::main();
     if (cam && !InScene(cam, scene)) cam = nullptr;
@@ -251,21 +267,16 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
     const float aspect = static_cast<float>(width) / height;
     Matrix4x4 proj = cam->ProjectionMatrix(aspect);
     _viewProj = proj * cam->worldToCameraMatrix();
-    // side planes of the view volume, for a sphere test in camera space
-    const float sx = proj.at(0, 0), sy = proj.at(1, 1);
-    const float kx = std::sqrt(1.0f + 1.0f / (sx * sx)), ky = std::sqrt(1.0f + 1.0f / (sy * sy));
-    const float nearPlane = cam->nearClipPlane, farPlane = cam->farClipPlane;
-    auto visible = [&](Vector3 world, float radius, float& depth) {
-        Vector3 d = world - _cameraPos;
-        float z = Vector3::Dot(d, _cameraForward);
-        depth = z;
-        if (z + radius < nearPlane || z - radius > farPlane) return false;
-        float x = Vector3::Dot(d, _cameraRight), y = Vector3::Dot(d, _cameraUp);
-        // distance outside the planes |x| = z / sx, |y| = z / sy
-        if ((std::fabs(x) - z / sx) / kx > radius) return false;
-        if ((std::fabs(y) - z / sy) / ky > radius) return false;
-        return true;
-    };
+    _view.position = _cameraPos;
+    _view.right = _cameraRight;
+    _view.up = _cameraUp;
+    _view.forward = _cameraForward;
+    _view.sx = proj.at(0, 0);
+    _view.sy = proj.at(1, 1);
+    _view.kx = std::sqrt(1.0f + 1.0f / (_view.sx * _view.sx));
+    _view.ky = std::sqrt(1.0f + 1.0f / (_view.sy * _view.sy));
+    _view.nearPlane = cam->nearClipPlane;
+    _view.farPlane = cam->farClipPlane;
 
     if (Light* light = Light::main(); light && InScene(light, scene)) {
         _lightDir = light->transform()->forward().normalized();
@@ -275,7 +286,18 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         _lightColor = Color::black();
     }
 
-    // ---- meshes ----
+    CollectMeshes(scene);
+    CollectShadows(scene);
+    CollectSprites(scene);
+    CollectParticles(scene);
+    // world-space canvases
+    const float focal = static_cast<float>(height) * 0.5f * proj.at(1, 1);  // pixels per unit at distance 1
+    _ui.DrawWorldCanvases(scene, _worldUI, _cameraPos, _cameraForward, focal);
+    _stats.uiGraphics = _ui.graphicsDrawn();
+    SortBlended();
+}
+
+void Renderer::CollectMeshes(const Scene* scene) {
     for (MeshRenderer* r : MeshRenderer::Active()) {
         if (!InScene(r, scene)) continue;
         const std::shared_ptr<const Mesh>& mesh = r->sharedMesh();
@@ -285,7 +307,7 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         Vector3 s = t->lossyScale();
         float radius = MeshRadius(*mesh) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
         float depth = 0.0f;
-        if (!visible(m.GetPosition(), radius, depth)) continue;
+        if (!_view.Sees(m.GetPosition(), radius, depth)) continue;
         const Material& mat = r->material;
         MeshBatch& b = BatchFor(mesh, mat.unlit, mat.transparent);
         MeshInstance inst;
@@ -295,8 +317,9 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         b.instances.push_back(inst);
         if (b.transparent) b.depths.push_back(depth);
     }
+}
 
-    // ---- blob shadows ----
+void Renderer::CollectShadows(const Scene* scene) {
     for (BlobShadow* s : BlobShadow::Active()) {
         if (!InScene(s, scene)) continue;
         Vector3 p = s->transform()->position();
@@ -309,11 +332,12 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         float rz = s->radius * std::fabs(scale.z) * (0.6f + 0.4f * fade);
         Vector3 c(p.x, s->groundHeight + 0.01f, p.z);
         float depth = 0.0f;
-        if (!visible(c, std::max(rx, rz), depth)) continue;
+        if (!_view.Sees(c, std::max(rx, rz), depth)) continue;
         AddQuad(_shadows, c, Vector3(rx, 0, 0), Vector3(0, 0, rz), Color(0, 0, 0, s->opacity * fade), depth);
     }
+}
 
-    // ---- sprites ----
+void Renderer::CollectSprites(const Scene* scene) {
     for (SpriteRenderer* sr : SpriteRenderer::Active()) {
         if (!InScene(sr, scene)) continue;
         const Transform* t = sr->transform();
@@ -321,15 +345,16 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
         float hx = 0.5f * sr->size.x * scale.x, hy = 0.5f * sr->size.y * scale.y;
         Vector3 p = t->position();
         float depth = 0.0f;
-        if (!visible(p, std::max(std::fabs(hx), std::fabs(hy)), depth)) continue;
+        if (!_view.Sees(p, std::max(std::fabs(hx), std::fabs(hy)), depth)) continue;
         Vector3 right = sr->billboard ? _cameraRight : t->right();
         Vector3 up = sr->billboard ? _cameraUp : t->up();
         const std::shared_ptr<Texture2D>& tex = sr->sprite ? sr->sprite : White();
         AddQuad(QuadsFor(tex, sr->additive), p, right * hx, up * hy, sr->color, depth);
         ++_stats.sprites;
     }
+}
 
-    // ---- particles ----
+void Renderer::CollectParticles(const Scene* scene) {
     for (ParticleSystem* ps : ParticleSystem::Active()) {
         if (!InScene(ps, scene) || ps->particleCount() == 0) continue;
         const std::shared_ptr<Texture2D>& tex = ps->texture ? ps->texture : SoftCircle();
@@ -338,18 +363,14 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
             Vector3 w = ps->ParticleWorldPosition(p);
             float half = 0.5f * ps->ParticleSize(p);
             float depth = 0.0f;
-            if (half <= 0.0f || !visible(w, half, depth)) continue;
+            if (half <= 0.0f || !_view.Sees(w, half, depth)) continue;
             AddQuad(list, w, _cameraRight * half, _cameraUp * half, ps->ParticleColor(p), depth);
             ++_stats.particles;
         }
     }
+}
 
-    // ---- world-space canvases ----
-    const float focal = static_cast<float>(height) * 0.5f * proj.at(1, 1);  // pixels per unit at distance 1
-    _ui.DrawWorldCanvases(scene, _worldUI, _cameraPos, _cameraForward, focal);
-    _stats.uiGraphics = _ui.graphicsDrawn();
-
-    // far to near where blending needs it
+void Renderer::SortBlended() {
     for (auto& [key, b] : _meshBatches)
         if (b.transparent && b.instances.size() > 1) SortFarToNear(b.instances, b.depths, _order, _meshScratch);
     for (auto& [key, q] : _quadLists)

@@ -83,6 +83,25 @@ private:
         std::vector<float> depths;
     };
 
+    /// The camera's view volume of the frame, for a sphere test in camera space.
+    struct ViewVolume {
+        Vector3 position, right, up, forward;
+        float sx = 1.0f, sy = 1.0f;  // projection scales
+        float kx = 1.0f, ky = 1.0f;  // lengths of the side planes' normals
+        float nearPlane = 0.0f, farPlane = 0.0f;
+        /// The sphere is at least partly inside; depth: its distance along forward.
+        bool Sees(Vector3 world, float radius, float& depth) const;
+    };
+    // ---- the sections of Collect ----
+    /// Empties the lists of the last frame (their memory is kept).
+    void ClearLists();
+    void CollectMeshes(const Scene* scene);
+    void CollectShadows(const Scene* scene);
+    void CollectSprites(const Scene* scene);
+    void CollectParticles(const Scene* scene);
+    /// Far to near where blending needs it.
+    void SortBlended();
+
     MeshBatch& BatchFor(const std::shared_ptr<const Mesh>& mesh, bool unlit, bool transparent);
     QuadList& QuadsFor(const std::shared_ptr<Texture2D>& texture, bool additive);
     float MeshRadius(const Mesh& mesh);
@@ -115,6 +134,7 @@ private:
     Color _clear;
     Matrix4x4 _viewProj;
     Vector3 _cameraPos, _cameraRight, _cameraUp, _cameraForward;
+    ViewVolume _view;
     Vector3 _lightDir;
     Color _lightColor;
     std::map<uint64_t, MeshBatch> _meshBatches;  // ordered: a stable draw order

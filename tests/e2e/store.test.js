@@ -58,8 +58,6 @@ test('a store whose load stops at a broken entry keeps its progress: the game pl
   const s = await h.waitForState(page, (st) => st.frame > 0 && st.screen === 'start' && !st.transition,
                                  'the start screen over the broken store', 60000);
   assert.equal(s.storage.trusted, false);
-  const lines = seen.console.filter((l) => /cannot be trusted/.test(l));
-  assert.equal(lines.length, 1, `one line says so: ${JSON.stringify(seen.console.slice(-20))}`);
   // the game plays on (a level started is a save of the record), and nothing reaches the database
   await page.waitForTimeout(300);
   await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);
@@ -69,6 +67,10 @@ test('a store whose load stops at a broken entry keeps its progress: the game pl
   await page.waitForFunction(() => window.__game.paused, null, { timeout: 5000 });
   await page.waitForTimeout(500);
   assert.equal((await h.state(page)).storage.syncs, 0, 'no sync ran');
+  // one line said so, and the saves refused after it said nothing more
+  const lines = seen.console.filter((l) => /cannot be trusted|could not write|refused/.test(l));
+  assert.equal(lines.length, 1, `one line: ${JSON.stringify(lines)}`);
+  assert.match(lines[0], /stored progress cannot be trusted/);
   const kept = await stored(page);
   assert.deepEqual([kept.level, kept.money], [3, 4321], 'the stored record is untouched');
 
