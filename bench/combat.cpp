@@ -182,13 +182,16 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["time_per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * enemies,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// The fight of the figures above, then the cost per enemy without arrows:
-// linear growth keeps it flat from 10 to 1000.
+// The fight of the figures above, then 10, 100 and 1000 goblins with and
+// without the 500 arrows: the cost per enemy stays flat when the cost grows
+// linearly with their number.
 BENCHMARK(BM_CombatFrame)
     ->Args({100, 500})
     ->Args({10, 0})
     ->Args({100, 0})
     ->Args({1000, 0})
+    ->Args({10, 500})
+    ->Args({1000, 500})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 

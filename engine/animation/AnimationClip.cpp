@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Format.h"
 #include "engine/data/Reflect.h"
@@ -45,24 +46,58 @@ bool AnimationClip::SamplePosition(const BoneTrack& track, float t, Vector3& out
     return true;
 }
 
+namespace {
+/// The rotation between key i and the next at u (0 < u): from the stored
+/// quaternions and spans when the clip has them, else from the Euler keys.
+Quaternion RotationAt(const BoneTrack& track, size_t i, float u) {
+    if (track.rotationKeys.size() == track.rotations.size()) {
+        const Quaternion& a = track.rotationKeys[i];
+        if (u <= 0.0f) return a;
+        if (track.rotationSpans.size() + 1 == track.rotationKeys.size())
+            return Quaternion::Slerp(a, track.rotationSpans[i], u);
+        return Quaternion::Slerp(a, track.rotationKeys[i + 1], u);
+    }
+    const Quaternion a = Quaternion::Euler(track.rotations[i]);
+    return u > 0.0f ? Quaternion::Slerp(a, Quaternion::Euler(track.rotations[i + 1]), u) : a;
+}
+}  // namespace
+
 bool AnimationClip::SampleRotation(const BoneTrack& track, float t, Quaternion& out) const {
     size_t i;
     float u;
     if (!Segment(track, track.rotations.size(), t, i, u)) return false;
-    if (track.rotationKeys.size() == track.rotations.size()) {
-        const Quaternion& a = track.rotationKeys[i];
-        out = u > 0.0f ? Quaternion::Slerp(a, track.rotationKeys[i + 1], u) : a;
-        return true;
-    }
-    const Quaternion a = Quaternion::Euler(track.rotations[i]);
-    out = u > 0.0f ? Quaternion::Slerp(a, Quaternion::Euler(track.rotations[i + 1]), u) : a;
+    out = RotationAt(track, i, u);
     return true;
+}
+
+void AnimationClip::SampleTrack(const BoneTrack& track, float t, TrackSample& out) const {
+    // the lists nearly always have one length: one look-up for all three
+    size_t lastCount = SIZE_MAX, i = 0;
+    float u = 0.0f;
+    bool found = false;
+    auto segment = [&](size_t count) {
+        if (count != lastCount) {
+            lastCount = count;
+            found = Segment(track, count, t, i, u);
+        }
+        return found;
+    };
+    out.hasPosition = segment(track.positions.size());
+    if (out.hasPosition)
+        out.position = u > 0.0f ? Vector3::Lerp(track.positions[i], track.positions[i + 1], u) : track.positions[i];
+    out.hasRotation = segment(track.rotations.size());
+    if (out.hasRotation) out.rotation = RotationAt(track, i, u);
+    out.hasScale = segment(track.scales.size());
+    if (out.hasScale) out.scale = u > 0.0f ? Vector3::Lerp(track.scales[i], track.scales[i + 1], u) : track.scales[i];
 }
 
 void AnimationClip::OnLoaded() {
     for (BoneTrack& track : tracks) {
         track.rotationKeys.clear();
         for (const Vector3& e : track.rotations) track.rotationKeys.push_back(Quaternion::Euler(e));
+        track.rotationSpans.clear();
+        for (size_t k = 0; k + 1 < track.rotationKeys.size(); ++k)
+            track.rotationSpans.push_back(Quaternion::SlerpSpan::Of(track.rotationKeys[k], track.rotationKeys[k + 1]));
     }
 }
 

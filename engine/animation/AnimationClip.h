@@ -23,6 +23,9 @@ struct BoneTrack {
     /// (sampling falls back to turning them each time while the two lists
     /// differ in length, as for a clip built in code).
     std::vector<Quaternion> rotationKeys;
+    /// what slerping from each of those keys to the next needs of the two
+    /// keys alone, worked out with them (one fewer than the keys)
+    std::vector<Quaternion::SlerpSpan> rotationSpans;
 };
 
 /// A named moment of a clip: the animator calls the method `function`
@@ -58,6 +61,15 @@ public:
     bool SamplePosition(const BoneTrack& track, float t, Vector3& out) const;
     bool SampleRotation(const BoneTrack& track, float t, Quaternion& out) const;
     bool SampleScale(const BoneTrack& track, float t, Vector3& out) const;
+    /// All three at once, the keys around t looked up once for lists of one
+    /// length: the same values as the three calls above.
+    struct TrackSample {
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    void SampleTrack(const BoneTrack& track, float t, TrackSample& out) const;
 
     std::vector<std::string> Check() const override;
     /// Turns every track's rotations into rotationKeys.

@@ -465,13 +465,12 @@ void Animator::Runtime::SampleState(const AnimatorState& s, int blendParameter, 
                 out.scale[bi] = pose.scale[bi];
             }
             out.has[bi] |= bit;
-            const BoneTrack& track = clip->tracks[t];
             const Bone& bone = bones[bi];
-            Vector3 v;
-            Quaternion q;
-            if (clip->SamplePosition(track, ct, v)) out.position[bi] = Mix(out.position[bi], bone.restPosition + v, amount);
-            if (clip->SampleRotation(track, ct, q)) out.rotation[bi] = Mix(out.rotation[bi], bone.restRotation * q, amount);
-            if (clip->SampleScale(track, ct, v)) out.scale[bi] = Mix(out.scale[bi], Scale(bone.restScale, v), amount);
+            AnimationClip::TrackSample key;
+            clip->SampleTrack(clip->tracks[t], ct, key);
+            if (key.hasPosition) out.position[bi] = Mix(out.position[bi], bone.restPosition + key.position, amount);
+            if (key.hasRotation) out.rotation[bi] = Mix(out.rotation[bi], bone.restRotation * key.rotation, amount);
+            if (key.hasScale) out.scale[bi] = Mix(out.scale[bi], Scale(bone.restScale, key.scale), amount);
         }
     }
     if (!clips[0] || !clips[1] || w <= 0.0f) return;

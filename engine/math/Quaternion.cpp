@@ -142,20 +142,32 @@ Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-    t = Mathf::Clamp01(t);
+Quaternion::SlerpSpan Quaternion::SlerpSpan::Of(Quaternion a, Quaternion b) {
+    SlerpSpan span;
     float d = Dot(a, b);
     if (d < 0.0f) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    if (d > 0.9995f) return Lerp(a, b, t);
-    float theta = std::acos(d);
-    float s = std::sin(theta);
+    span.b = b;
+    span.nearlyEqual = d > 0.9995f;
+    if (span.nearlyEqual) return span;
+    span.theta = std::acos(d);
+    span.sinTheta = std::sin(span.theta);
+    return span;
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, const SlerpSpan& span, float t) {
+    t = Mathf::Clamp01(t);
+    const Quaternion b = span.b;
+    if (span.nearlyEqual) return Lerp(a, b, t);
+    const float theta = span.theta, s = span.sinTheta;
     float wa = std::sin((1.0f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return Slerp(a, SlerpSpan::Of(a, b), t); }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);

@@ -29,6 +29,11 @@ struct Quaternion {
     /// Angle in degrees between two rotations.
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    /// What Slerp works out from its two ends alone (b on a's side, the
+    /// angle between them and its sine), for sampling many t between one
+    /// pair: Slerp(a, SlerpSpan::Of(a, b), t) is Slerp(a, b, t) to the bit.
+    struct SlerpSpan;
+    static Quaternion Slerp(Quaternion a, const SlerpSpan& span, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     /// Turns from toward to by at most maxDegreesDelta.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
@@ -44,4 +49,12 @@ struct Quaternion {
     /// Same rotation (q and -q are equal), within float tolerance.
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f || Dot(*this, o) < -1.0f + 1e-6f; }
     bool operator!=(Quaternion o) const { return !(*this == o); }
+};
+
+struct Quaternion::SlerpSpan {
+    Quaternion b;
+    float theta = 0.0f;
+    float sinTheta = 0.0f;
+    bool nearlyEqual = false;  // close ends: a normalised lerp
+    static SlerpSpan Of(Quaternion a, Quaternion b);
 };

@@ -489,22 +489,57 @@ TEST_F(AnimatorData, ControllerAndClipsLoadFromData) {
     EXPECT_EQ(anim->GetCurrentStateName(), "run");
 }
 
-// A loaded clip turns its rotations into quaternions once; sampling them
-// gives the very values of turning the Euler keys at each sample.
+// A loaded clip turns its rotations into quaternions once, and what
+// slerping between each two needs of them alone; sampling them gives the
+// very values of turning the Euler keys at each sample and slerping them,
+// and so does the sample of a whole track (keys looked up once).
 TEST_F(AnimatorData, LoadedRotationKeysSampleAsTheirEulerAngles) {
     auto ctrl = Resources::LoadAsset<AnimatorController>("Data/Walker");
     ASSERT_TRUE(ctrl && ctrl->layers[0].states[1].clip);
     const AnimationClip& loaded = *ctrl->layers[0].states[1].clip;
     AnimationClip plain = loaded;  // the same keys, no quaternions made
-    for (BoneTrack& t : plain.tracks) t.rotationKeys.clear();
+    for (BoneTrack& t : plain.tracks) {
+        t.rotationKeys.clear();
+        t.rotationSpans.clear();
+    }
+    auto same = [](Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
     ASSERT_FALSE(loaded.tracks.empty());
     for (size_t k = 0; k < loaded.tracks.size(); ++k) {
         ASSERT_EQ(loaded.tracks[k].rotationKeys.size(), loaded.tracks[k].rotations.size());
+        ASSERT_EQ(loaded.tracks[k].rotationSpans.size() + 1, loaded.tracks[k].rotations.size());
         for (float t : {0.0f, 0.05f, 0.21f, 0.37f, 0.5f, 0.83f, 10.0f}) {
             Quaternion a, b;
             const bool sampled = loaded.SampleRotation(loaded.tracks[k], t, a);
             ASSERT_EQ(sampled, plain.SampleRotation(plain.tracks[k], t, b));
-            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << "track " << k << " at " << t;
+            EXPECT_TRUE(same(a, b)) << "track " << k << " at " << t;
+            AnimationClip::TrackSample whole;
+            loaded.SampleTrack(loaded.tracks[k], t, whole);
+            Vector3 p, s;
+            ASSERT_EQ(whole.hasRotation, sampled);
+            ASSERT_EQ(whole.hasPosition, plain.SamplePosition(plain.tracks[k], t, p));
+            ASSERT_EQ(whole.hasScale, plain.SampleScale(plain.tracks[k], t, s));
+            if (sampled) EXPECT_TRUE(same(whole.rotation, b)) << "track " << k << " at " << t;
+            if (whole.hasPosition) EXPECT_TRUE(whole.position.x == p.x && whole.position.y == p.y && whole.position.z == p.z);
+            if (whole.hasScale) EXPECT_TRUE(whole.scale.x == s.x && whole.scale.y == s.y && whole.scale.z == s.z);
+        }
+    }
+}
+
+// Slerp from what it needs of its ends, worked out once, is Slerp to the bit:
+// ends far apart, close together (the lerp), on opposite sides (the sign
+// flip) and the same; t below, inside and past 0..1.
+TEST(QuaternionSlerpSpan, GivesSlerpsVeryValues) {
+    const Quaternion pairs[][2] = {
+        {Quaternion::Euler(10, 20, 30), Quaternion::Euler(-40, 95, 5)},
+        {Quaternion::Euler(10, 20, 30), Quaternion::Euler(10.5f, 20, 30)},
+        {Quaternion::Euler(0, 30, 0), {-0.1f, -0.9f, -0.2f, -0.3f}},
+        {Quaternion::identity(), Quaternion::identity()},
+    };
+    for (const auto& p : pairs) {
+        const Quaternion::SlerpSpan span = Quaternion::SlerpSpan::Of(p[0], p[1]);
+        for (float t : {-0.5f, 0.0f, 0.001f, 0.3f, 0.5f, 0.97f, 1.0f, 2.0f}) {
+            const Quaternion a = Quaternion::Slerp(p[0], span, t), b = Quaternion::Slerp(p[0], p[1], t);
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << t;
         }
     }
 }
