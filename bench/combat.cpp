@@ -157,8 +157,10 @@ void BM_CombatFrame(benchmark::State& state) {
     }
     // The goblins charge and surround the archer; the pool fills up, and
     // every arrow flies a few times (each one's list of figures hit grows
-    // to the most it pierces).
-    for (int i = 0; i < 10 * 60; ++i) scene.Step(kFrame);
+    // to the most it pierces). A thousand need longer: their rear ranks
+    // reach the archer only after half a minute, each first blow on it
+    // starting one more glide of its bar (a list that grows until then).
+    for (int i = 0; i < (enemies >= 1000 ? 40 : 10) * 60; ++i) scene.Step(kFrame);
     long allocations = 0, bulletAllocations = 0;
     long arrows = 0;
     for (auto _ : state) {
@@ -231,8 +233,10 @@ void BM_HitResolution(benchmark::State& state) {
         }
     };
     for (EnemyCharacter* g : b.goblins) weapon->Attack(g);  // first hits: every goblin takes the archer on
-    // the pools of what hits start grow to the most alive at once
-    for (int warm = 0; warm < 4; ++warm) hitAndStep();
+    // the pools of what hits start grow to the most alive at once (each
+    // hit starts a glide of the goblin's bar; a bar's list of running
+    // glides reaches its most after some twenty hits on it)
+    for (int warm = 0; warm < 16; ++warm) hitAndStep();
     long allocations = 0;
     timing = true;
     for (auto _ : state) {
