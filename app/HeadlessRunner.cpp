@@ -79,6 +79,7 @@ int RunHeadless(const AppOptions& options) {
     if (recording) {
         auto wav = WavAudioBackend::Open(options.audioWav);
         if (!wav) return 1;
+        if (!options.audioLabels.empty() && !wav->WriteLabels(options.audioLabels)) return 1;
         sound.previous = Audio::SetBackend(std::move(wav));
         sound.installed = true;
     }

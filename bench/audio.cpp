@@ -86,7 +86,8 @@ void BM_MixFrame(benchmark::State& state) {
     for (auto _ : state) {
         // keep every voice busy: a new sound whenever one ends
         while (mixer.VoiceCount() < mixer.voiceLimit()) {
-            mixer.Play(d.sounds[next++ % d.sounds.size()]->sharedClip(), Vector3(float(next % 9), 0, 10), o);
+            const size_t i = next++;
+            mixer.Play(d.sounds[i % d.sounds.size()]->sharedClip(), Vector3(float(i % 9), 0, 10), o);
         }
         mixer.NewFrame();
         const long before = g_allocations.load();
