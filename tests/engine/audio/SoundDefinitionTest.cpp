@@ -74,6 +74,30 @@ TEST(SoundDefinitionTest, ALayerRisesHoldsDecaysAndEndsAtSilence) {
     EXPECT_NEAR(Pitch(c, 0.02f, 0.1f), 440.0f, 15.0f);
 }
 
+// A deep sound kept at half the rate: as long, the same pitch and echo, at
+// half the samples; a rate outside 8000..44100 is said and kept within it.
+TEST(SoundDefinitionTest, AHalfRateSoundKeepsItsLengthPitchAndEcho) {
+    SoundDefinition d;
+    d.layers = {Tone(SoundLayer::Wave::Triangle, 110, 0.3f)};
+    d.echoDelay = 0.1f;
+    d.echoFeedback = 0.3f;
+    d.Render();
+    const AudioClip full = d.clip();
+    d.sampleRate = 22050;
+    d.Render();
+    const AudioClip& half = d.clip();
+    EXPECT_EQ(half.sampleRate, 22050);
+    EXPECT_NEAR(half.length(), full.length(), 0.01f);
+    EXPECT_NEAR(half.samples.size() * 2.0, full.samples.size(), 40.0);
+    EXPECT_NEAR(Pitch(half, 0.02f, 0.1f), 110.0f, 12.0f);
+    EXPECT_NEAR(Peak(half, 0, 2205), Peak(full, 0, 4410), 0.01f);
+    EXPECT_TRUE(d.Check().empty());
+    d.sampleRate = 96000;
+    d.Render();
+    EXPECT_EQ(d.clip().sampleRate, 44100);
+    EXPECT_EQ(d.Check(), std::vector<std::string>{"sampleRate 96000 is outside 8000..44100: 44100 is used"});
+}
+
 TEST(SoundDefinitionTest, PitchSlidesAndFiltersShapeTheSound) {
     SoundLayer slide = Tone(SoundLayer::Wave::Sine, 800, 0.2f);
     slide.endFrequency = 200;
