@@ -2,6 +2,13 @@
 """Renders every sound and music loop through the game (`fletchway --render-sounds`) and measures each.
 
     scripts/sounds.py [--out DIR] [--no-spectrograms] [--game PATH]
+    scripts/sounds.py --mix RUN.wav [--labels RUN.txt]
+
+The second form measures a recorded run (`fletchway --headless --autoplay --audio-wav RUN.wav
+--audio-labels RUN.txt`): its integrated loudness (LUFS, gated as broadcast meters do), its loudest
+400 ms, the share of 50 ms stretches whose peak is at the mixer's limiter (0.9 of full scale and up),
+and, with the labels, how far each clip rises above the music bed (the median loudness of 400 ms
+stretches with no sound starting in them or in the second before), over its loudest 200 ms.
 
 For each WAV under DIR/Sounds and DIR/Music (default out/sounds) it prints: length, peak (dBFS), loudness
 (K-weighted, the loudest 100 ms, in LU below full scale: the way ears rank them), the same as the game
@@ -91,12 +98,69 @@ def bank_volumes():
     return vol
 
 
+def read_stereo(path):
+    with wave.open(path, "rb") as w:
+        rate, channels, n = w.getframerate(), w.getnchannels(), w.getnframes()
+        data = struct.unpack("<%dh" % (n * channels), w.readframes(n))
+    return rate, [[data[i] / 32768.0 for i in range(c, len(data), channels)] for c in range(channels)]
+
+
+def measure_mix(path, labels):
+    rate, chans = read_stereo(path)
+    n = len(chans[0])
+    weighted = [k_weight(c, rate) for c in chans]
+    sums = [0.0]
+    for i in range(n):
+        sums.append(sums[-1] + sum(c[i] * c[i] for c in weighted))
+
+    def loud(a, b):
+        a, b = max(0, int(a * rate)), min(n, int(b * rate))
+        ms = (sums[b] - sums[a]) / (b - a) if b > a else 0.0
+        return -0.691 + 10 * math.log10(ms) if ms > 0 else -120.0
+
+    blocks = [loud(t / 10, t / 10 + 0.4) for t in range(0, int((n / rate - 0.4) * 10))]
+    gated = [b for b in blocks if b > -70]
+    power = lambda bs: -0.691 + 10 * math.log10(sum(10 ** ((b + 0.691) / 10) for b in bs) / len(bs))
+    relative = power(gated) - 10
+    step = rate // 20
+    limited = sum(1 for s in range(0, n, step) if max(abs(v) for c in chans for v in c[s:s + step]) >= 0.9)
+    print("%s: %.1f s, integrated %.1f LUFS, loudest 400 ms %.1f LUFS, at the limiter %.1f %% of 50 ms stretches" % (
+        path, n / rate, power([b for b in gated if b > relative]), max(blocks), 100.0 * limited / ((n + step - 1) // step)))
+    if not labels:
+        return
+    events = []
+    for line in open(labels):
+        start, end, name = line.rstrip("\n").split("\t")
+        if not name.startswith(("music: ", "not played: ")):
+            events.append((float(start), float(end), name.split(" (")[0]))
+    starts = [e[0] for e in events]
+    bed = [loud(t, t + 0.4) for t in [0.5 + 0.4 * k for k in range(int((n / rate - 1) / 0.4))]
+           if not any(t - 1.0 < s < t + 0.4 for s in starts)]
+    bed_level = sorted(bed)[len(bed) // 2] if bed else -120.0
+    print("music bed %.1f LUFS (%d stretches); each clip above it, dB:" % (bed_level, len(bed)))
+    rises = {}
+    for start, end, name in events:
+        span = max(end - start, 0.05)
+        width = min(span, 0.2)
+        rises.setdefault(name, []).append(
+            max(loud(start + o * 0.02, start + o * 0.02 + width) for o in range(int((span - width) / 0.02) + 1)) - bed_level)
+    print("  %-26s %5s %7s %7s %7s" % ("clip", "plays", "median", "least", "most"))
+    for name, r in sorted(rises.items(), key=lambda x: -sorted(x[1])[len(x[1]) // 2]):
+        r.sort()
+        print("  %-26s %5d %7.1f %7.1f %7.1f" % (name, len(r), r[len(r) // 2], r[0], r[-1]))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "out/sounds"))
     ap.add_argument("--game", default=os.path.join(ROOT, "build/release/app/fletchway"))
     ap.add_argument("--no-spectrograms", action="store_true")
+    ap.add_argument("--mix", metavar="RUN.wav", help="measure a recorded run instead")
+    ap.add_argument("--labels", metavar="RUN.txt", help="with --mix: the run's --audio-labels file")
     args = ap.parse_args()
+    if args.mix:
+        measure_mix(args.mix, args.labels)
+        return
     if not os.access(args.game, os.X_OK):
         sys.exit("no game program at %s: build it first (scripts/build.sh release)" % args.game)
     r = subprocess.run([args.game, "--render-sounds", args.out], stdout=subprocess.DEVNULL)
