@@ -77,6 +77,8 @@ TEST_F(AudioManagerTest, AnEventPlaysItsBankSoundWhereItHappens) {
     EXPECT_EQ(audio->plays[0].clip, "clip of TrapSprung.SpikesTrap");
     EXPECT_EQ(audio->plays[0].position, Vector3(1, 0, 40));
     EXPECT_FLOAT_EQ(audio->plays[0].volume, 0.7f);
+    EXPECT_FLOAT_EQ(audio->plays[0].pitchVariation, 2.0f);  // the bank's way of playing it goes along
+    EXPECT_FLOAT_EQ(audio->plays[0].duck, 0.25f);
     EXPECT_EQ(audio->plays[1].clip, "clip of TrapSprung");
     EXPECT_EQ(audio->plays[2].clip, "clip of TrapSprung");
     EXPECT_TRUE(log->lines.empty());
