@@ -36,6 +36,7 @@ float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate
 
 AudioMixer::AudioMixer(int voiceLimit) : _voiceLimit(std::max(1, voiceLimit)) {
     _voices.reserve(static_cast<size_t>(_voiceLimit + kMaxFading));
+    std::fill(std::begin(_ramp), std::end(_ramp), 1.0f);
 }
 
 std::shared_ptr<const AudioClip> AudioMixer::Copy(const AudioClip& clip) {
@@ -240,6 +241,37 @@ void AudioMixer::AddMusic(Music& m, float* mix, size_t frames, const std::vector
     }
 }
 
+void AudioMixer::Limit(float y[2]) {
+    // The gain this frame needs to stay under the ceiling.
+    const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
+    const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+    // The smallest need of the last kLookAhead + 1 frames: a falling run of
+    // (frame, need), the oldest first, kept in a ring.
+    constexpr int kRing = kLookAhead + 1;
+    const int index = _frameIndex++;
+    while (_minSize > 0 && _minGain[(_minHead + _minSize - 1) % kRing] >= need) --_minSize;
+    _minIndex[(_minHead + _minSize) % kRing] = index, _minGain[(_minHead + _minSize) % kRing] = need, ++_minSize;
+    if (_minIndex[_minHead] <= index - kRing) _minHead = (_minHead + 1) % kRing, --_minSize;
+    const float smallest = _minGain[_minHead];
+    // Averaged over kLookAhead frames: a ramp that reaches each peak's need
+    // by the time the peak leaves the delay (each of the averaged windows
+    // holds that peak), and comes back up over 150 ms.
+    _rampSum += smallest - _ramp[_rampAt];
+    _ramp[_rampAt] = smallest;
+    _rampAt = (_rampAt + 1) % kLookAhead;
+    const float ramp = static_cast<float>(_rampSum / kLookAhead);
+    _limiter = std::min(ramp, std::min(1.0f, _limiter + PerFrame(kLimiterRelease)));
+    if (_frameIndex > (1 << 30)) {  // renumber long before the count overflows
+        for (int k = 0; k < _minSize; ++k) _minIndex[(_minHead + k) % kRing] -= 1 << 29;
+        _frameIndex -= 1 << 29;
+    }
+    float* held = _delay + 2 * _delayAt;
+    const float out[2] = {held[0] * _limiter, held[1] * _limiter};
+    held[0] = y[0], held[1] = y[1];
+    _delayAt = (_delayAt + 1) % kLookAhead;
+    y[0] = out[0], y[1] = out[1];
+}
+
 void AudioMixer::Mix(int16_t* out, size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBlock);
@@ -266,7 +298,6 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
         }
         if (_music.clip) AddMusic(_music, _mix.data(), n, _duck);
 
-        const float release = PerFrame(kLimiterRelease);
         for (size_t f = 0; f < n; ++f) {
             float y[2];
             for (int c = 0; c < 2; ++c) {
@@ -276,13 +307,9 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
                 _dcIn[c] = x;
                 y[c] = _dcOut[c] * AudioMixer::kMasterGain;
             }
-            const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
-            if (peak * _limiter > kCeiling)
-                _limiter = kCeiling / peak;
-            else
-                _limiter = std::min(1.0f, _limiter + release);
+            Limit(y);
             for (int c = 0; c < 2; ++c)
-                out[2 * f + c] = static_cast<int16_t>(std::lround(std::clamp(y[c] * _limiter, -1.0f, 1.0f) * 32767.0f));
+                out[2 * f + c] = static_cast<int16_t>(std::lround(std::clamp(y[c], -1.0f, 1.0f) * 32767.0f));
         }
         out += 2 * n;
         frames -= n;

@@ -20,7 +20,8 @@ class AudioClip;
 ///   between two NewFrame calls (a volley of arrows is a few sounds), each
 ///   copy after the first 12 ms later and 3 dB quieter than the one before;
 /// - no clicks: a sound fades in over 1.5 ms, a sound cut off fades out over
-///   6 ms, the music over 0.4 s, and a limiter rounds off peaks;
+///   6 ms, the music over 0.4 s, and a limiter that looks 1.45 ms ahead
+///   lowers the gain smoothly before a peak instead of at it;
 /// - ducking: the music is lowered while sounds with a duck share play.
 /// Sounds are placed by their distance from the listener (full level up to
 /// 16 units, a third at 80) and their side.
@@ -101,8 +102,25 @@ private:
     std::vector<float> _mix, _duck;
     float _duckGain = 1.0f;
     float _lastLevel = 0.0f;
+    /// The limiter looks this many frames ahead (1.45 ms): the mix leaves
+    /// that much later, and the gain is down before a peak arrives.
+    static constexpr int kLookAhead = 64;
+    /// Scales the next frame (in place) under the ceiling: returns it delayed by kLookAhead.
+    void Limit(float frame[2]);
     float _limiter = 1.0f;
     float _dcIn[2] = {0.0f, 0.0f}, _dcOut[2] = {0.0f, 0.0f};
+    // the limiter's state: the frames held back, the gains they need (a
+    // falling run of the smallest of the window: index and gain), and the
+    // window's smallest gains, summed for a smooth ramp
+    float _delay[2 * kLookAhead] = {};
+    int _delayAt = 0;
+    int _minIndex[kLookAhead + 1] = {};
+    float _minGain[kLookAhead + 1] = {};
+    int _minHead = 0, _minSize = 0;
+    int _frameIndex = 0;
+    float _ramp[kLookAhead] = {};
+    double _rampSum = kLookAhead;
+    int _rampAt = 0;
     uint64_t _order = 0;
     int _started = 0, _stolen = 0, _dropped = 0;
 };

@@ -147,8 +147,11 @@ TEST_F(AudioMixerTest, MusicLoopsAndGoesDownUnderADuckingSound) {
     EXPECT_EQ(Level(Mix(m, 4410)), 0.0f);
 }
 
-// Loud moments never clip: twenty loud sounds at once come out under full scale.
-TEST_F(AudioMixerTest, PeaksAreHeldUnderFullScale) {
+// Loud moments never clip: twenty loud sounds at once come out under full
+// scale, and the limiter, looking ahead, is down before the first peak: the
+// tone keeps its shape (a 0.92 sine steps by 0.058 at most), where a gain
+// cut at the peak steps by most of the scale.
+TEST_F(AudioMixerTest, PeaksAreHeldUnderFullScaleWithoutASnap) {
     AudioMixer m;
     AudioClip loud = Tone("loud", 0.5f, 0.9f);
     for (int i = 0; i < 20; ++i) {
@@ -158,6 +161,7 @@ TEST_F(AudioMixerTest, PeaksAreHeldUnderFullScale) {
     auto out = Mix(m, 22050);
     EXPECT_LE(Peak(out), 0.93f);
     EXPECT_GT(Peak(out), 0.85f);
+    EXPECT_LT(LargestStep(out), 0.1f);
 }
 
 // Sounds are placed: one to the listener's right is louder on the right,
