@@ -241,7 +241,7 @@ void CharacterData::ChangeLevel(int amount) {
     AddVFX(VFXType::Buff_LevelUp, kLevelUpEffectOffset, kLevelUpEffectDuration);
     if (Character* self = _character.Get()) self->PlayAnimation("level_up");
     HapticManager::HapticMedium();
-    AudioManager::Emit("LevelUp", transform()->position());
+    AudioManager::Emit("LevelUp", IsPlayer(_character.Get()) ? "Player" : "Enemy", transform()->position());
 }
 
 void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
@@ -255,7 +255,7 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     Character* self = _character.Get();
     const Vector3 feet = self ? self->transform()->position() : transform()->position();
     VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
-    AudioManager::Emit("LevelUp", feet);
+    AudioManager::Emit("LevelUp", IsPlayer(self) ? "Player" : "Enemy", feet);
     if (self) self->PlayAnimation("level_up");
 }
 

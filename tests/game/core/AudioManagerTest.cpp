@@ -15,20 +15,20 @@ namespace {
 AudioClip Clip(const std::string& name) { return AudioClip(name, std::vector<int16_t>(64, 1000), 44100, 1); }
 
 // The world's sounds through a small bank: a trap event with one kind of
-// its own, and two music loops.
+// its own and one silenced (volume 0), and three music loops.
 class AudioManagerTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
         data = Create("GameData")->AddComponent<GameData>();
         auto bank = std::make_shared<SoundBank>();
-        for (const char* event : {"TrapSprung", "TrapSprung.SpikesTrap"}) {
+        for (const char* event : {"TrapSprung", "TrapSprung.SpikesTrap", "TrapSprung.BoxTrap"}) {
             SoundBank::Sound s;
             s.event = event;
             auto def = std::make_shared<SoundDefinition>();
             def->SetClip(Clip(std::string("clip of ") + event));
             s.sound = AssetRef<SoundDefinition>(def);
-            s.volume = 0.7f;
+            s.volume = std::string(event) == "TrapSprung.BoxTrap" ? 0.0f : 0.7f;
             s.pitchVariation = 2.0f;
             s.duck = 0.25f;
             bank->sounds.push_back(s);
@@ -55,6 +55,7 @@ TEST_F(AudioManagerTest, AnEventPlaysItsBankSoundWhereItHappens) {
     AudioManager::Emit("TrapSprung", "SpikesTrap", Vector3(1, 0, 40));
     AudioManager::Emit("TrapSprung", "WallTrap", Vector3(2, 0, 50));  // no entry of its own: the event's
     AudioManager::Emit("TrapSprung", nullptr, Vector3(3, 0, 60));
+    AudioManager::Emit("TrapSprung", "BoxTrap", Vector3(4, 0, 70));  // silenced: not played, not missing
     ASSERT_EQ(audio->plays.size(), 3u);
     EXPECT_EQ(audio->plays[0].clip, "clip of TrapSprung.SpikesTrap");
     EXPECT_EQ(audio->plays[0].position, Vector3(1, 0, 40));
