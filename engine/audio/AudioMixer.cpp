@@ -36,6 +36,7 @@ float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate
 
 AudioMixer::AudioMixer(int voiceLimit) : _voiceLimit(std::max(1, voiceLimit)) {
     _voices.reserve(static_cast<size_t>(_voiceLimit + kMaxFading));
+    _startsThisFrame.reserve(64);
     std::fill(std::begin(_ramp), std::end(_ramp), 1.0f);
 }
 
@@ -88,7 +89,7 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
         return false;
     }
     const AudioClip& clip = *shared;
-    int& starts = _startsThisFrame[clip.id.value()];
+    int& starts = StartsThisFrame(clip.id.value());
     if (o.maxPerFrame > 0 && starts >= o.maxPerFrame) {
         ++_dropped;
         return false;
@@ -174,6 +175,12 @@ void AudioMixer::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     _listener = position;
     Vector3 right = Vector3::Cross(up, forward).normalized();
     if (right.sqrMagnitude() > 0.5f) _right = right;
+}
+
+int& AudioMixer::StartsThisFrame(uint64_t clip) {
+    for (auto& [id, count] : _startsThisFrame)
+        if (id == clip) return count;
+    return _startsThisFrame.emplace_back(clip, 0).second;
 }
 
 void AudioMixer::NewFrame() { _startsThisFrame.clear(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -98,7 +99,9 @@ private:
     Vector3 _listener = Vector3::zero();
     Vector3 _right = Vector3::right();
     std::unordered_map<uint64_t, std::shared_ptr<const AudioClip>> _clips;  // our copies, by clip id
-    std::unordered_map<uint64_t, int> _startsThisFrame;
+    /// Clips started this frame and how often (a few each frame: searched in order, no allocation).
+    std::vector<std::pair<uint64_t, int>> _startsThisFrame;
+    int& StartsThisFrame(uint64_t clip);
     std::vector<float> _mix, _duck;
     float _duckGain = 1.0f;
     float _lastLevel = 0.0f;
