@@ -17,11 +17,11 @@ The shape of the campaign:
 - The threat that grows with the archer: ice casters (Warrior_4, from
   level 16) and jaw traps. A slow or a stun recomputes the archer's stats
   from its authored base, which takes away its start level's health and
-  damage (they do not come back when the slow or stun ends). In levels 20
-  and 21 the casters come after a fixed strong/weak gate pair (an archer
-  that chose well shoots them down first; one that did not often loses),
-  and level 21's first jaw trap stands at the road's edge, away from where
-  the archer stops to shoot.
+  damage (they do not come back when the slow or stun ends). In levels 18,
+  20 and 21 the first casters come after a fixed strong/weak gate pair (an
+  archer that chose well shoots them down first; one that did not often
+  loses), and the jaw traps of levels 13 and 21 that stand where the
+  archer stops to shoot before a group lie at the road's edge ("Kind:S").
 - Each chapter has its own theme (meadow, canyon, snow, ruins, then the
   first three again at evening and dusk), so that consecutive chapters
   look different.
