@@ -274,7 +274,7 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
                 const float x = std::isfinite(_mix[2 * f + c]) ? _mix[2 * f + c] : 0.0f;
                 _dcOut[c] = x - _dcIn[c] + 0.9993f * _dcOut[c];
                 _dcIn[c] = x;
-                y[c] = _dcOut[c];
+                y[c] = _dcOut[c] * AudioMixer::kMasterGain;
             }
             const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
             if (peak * _limiter > kCeiling)

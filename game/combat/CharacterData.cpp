@@ -32,6 +32,8 @@ constexpr int kMoneyPerKillLevel = 10;
 float PercentStep(float value, float percent) { return std::floor(value * (percent / 100.0f)); }
 
 bool IsPlayer(const Character* c) { return c && dynamic_cast<const PlayerCharacter*>(c) != nullptr; }
+// The kind a character's sounds go by in the sound bank ("Hurt.Boss").
+const char* SoundKind(const Character* c) { return IsPlayer(c) ? "Player" : c && c->isBoss ? "Boss" : "Enemy"; }
 }  // namespace
 
 // ---- Stats ----
@@ -143,8 +145,7 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     }
     // a blow is heard, the ticks of a burn or a poisoning are not (their effect sounded when it landed)
     if (_health <= 0.0f || attackData.GetDamage(DamageType::Physical) > 0)
-        AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", IsPlayer(_character.Get()) ? "Player" : "Enemy",
-                           transform()->position());
+        AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", SoundKind(_character.Get()), transform()->position());
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();

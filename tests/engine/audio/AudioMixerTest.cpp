@@ -42,6 +42,11 @@ float Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX)
     return peak / 32767.0f;
 }
 
+// The same in the clips' own level: the mixer's master gain taken off.
+float Level(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    return Peak(s, from, to) / AudioMixer::kMasterGain;
+}
+
 // Largest step between two neighbouring samples of one channel: a click is a big one.
 float LargestStep(const std::vector<int16_t>& s) {
     int step = 0;
@@ -72,7 +77,7 @@ TEST_F(AudioMixerTest, AtTheLimitTheQuietestVoiceMakesRoom) {
     EXPECT_EQ(m.VoiceCount(), 3);
     // what is left sounds at 1 + 1 + 0.5 of the clip's level (the cut one fades out within 6 ms)
     auto out = Mix(m, 4410);
-    EXPECT_NEAR(Peak(out, 2 * 1000), 0.25f, 0.01f);
+    EXPECT_NEAR(Level(out, 2 * 1000), 0.25f, 0.01f);
 }
 
 TEST_F(AudioMixerTest, AClipStartsAtMostItsCopyLimitInOneFrame) {
@@ -97,12 +102,12 @@ TEST_F(AudioMixerTest, ASecondCopyInAFrameComesLaterAndQuieter) {
     ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
     ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
     auto out = Mix(m, 4410);
-    EXPECT_NEAR(Peak(out, 2 * 100, 2 * 525), 0.1f, 0.005f);
-    EXPECT_NEAR(Peak(out, 2 * 700, 2 * 4410), 0.17f, 0.008f);
+    EXPECT_NEAR(Level(out, 2 * 100, 2 * 525), 0.1f, 0.005f);
+    EXPECT_NEAR(Level(out, 2 * 700, 2 * 4410), 0.17f, 0.008f);
     Mix(m, 44100);
     m.NewFrame();
     ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
-    EXPECT_NEAR(Peak(Mix(m, 4410), 2 * 100), 0.1f, 0.005f);
+    EXPECT_NEAR(Level(Mix(m, 4410), 2 * 100), 0.1f, 0.005f);
 }
 
 // No clicks: a loud square starts over 1.5 ms and, when cut to make room,
@@ -127,19 +132,19 @@ TEST_F(AudioMixerTest, MusicLoopsAndGoesDownUnderADuckingSound) {
     m.PlayMusic(&music, 1.0f);
     Mix(m, 44100);  // faded in, and the half-second loop went round twice
     auto steady = Mix(m, 4410);
-    EXPECT_NEAR(Peak(steady), 0.2f, 0.01f);
+    EXPECT_NEAR(Level(steady), 0.2f, 0.01f);
     m.Play(boom, Vector3(), Options(1.0f, 0, 0.75f));
     Mix(m, 4410);  // 100 ms: ducked within 30 ms
     EXPECT_NEAR(m.musicDuck(), 0.25f, 0.01f);
-    EXPECT_NEAR(Peak(Mix(m, 2205)), 0.05f, 0.01f);
+    EXPECT_NEAR(Level(Mix(m, 2205)), 0.05f, 0.01f);
     Mix(m, 44100);  // the sound is over; the music came back up
     EXPECT_FLOAT_EQ(m.musicDuck(), 1.0f);
-    EXPECT_NEAR(Peak(Mix(m, 4410)), 0.2f, 0.01f);
+    EXPECT_NEAR(Level(Mix(m, 4410)), 0.2f, 0.01f);
 
     m.PlayMusic(nullptr, 1.0f);
     Mix(m, 44100);
     EXPECT_FALSE(m.musicPlaying());
-    EXPECT_EQ(Peak(Mix(m, 4410)), 0.0f);
+    EXPECT_EQ(Level(Mix(m, 4410)), 0.0f);
 }
 
 // Loud moments never clip: twenty loud sounds at once come out under full scale.
@@ -177,7 +182,7 @@ TEST_F(AudioMixerTest, SoundsArePlacedByTheListener) {
     for (const auto& c : cases) {
         AudioClip at = Tone("at", 0.2f, 0.2f);
         m.Play(at, Vector3(0, 0, c.distance), o);
-        EXPECT_NEAR(Peak(Mix(m, 4410)) / 0.2f, c.level, 0.03f) << c.distance << " units away";
+        EXPECT_NEAR(Level(Mix(m, 4410)) / 0.2f, c.level, 0.03f) << c.distance << " units away";
         Mix(m, 44100);
     }
 }

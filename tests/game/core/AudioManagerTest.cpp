@@ -3,14 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicDefinition.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/SoundDefinition.h"
+#include "engine/data/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameData.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
+
+// Plays into the game's own mixer, as the loudspeaker and the recording do,
+// and notes the clips it started.
+class MixerBackend : public AudioBackend {
+public:
+    using AudioBackend::Play;
+    void Play(const AudioClip& clip, Vector3 p, const PlayOptions& o) override {
+        if (mixer.Play(clip, p, o)) started.push_back(clip.name);
+    }
+    void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 p, const PlayOptions& o) override {
+        if (mixer.Play(clip, p, o)) started.push_back(clip->name);
+    }
+    AudioMixer mixer;
+    std::vector<std::string> started;
+};
 
 AudioClip Clip(const std::string& name) { return AudioClip(name, std::vector<int16_t>(64, 1000), 44100, 1); }
 
@@ -113,5 +130,28 @@ TEST_F(AudioManagerTest, WithoutABackendEventsAreSilentAndFree) {
     audio = nullptr;
     AudioManager::Emit("ChestHit", Vector3());
     AudioManager::Emit("TrapSprung", "SpikesTrap", Vector3());
+    EXPECT_TRUE(log->lines.empty());
+}
+
+// The boss falls to an arrow: the hit, its death, the kill's coins and money
+// and the boss's big coin burst start in one frame through the game's bank,
+// and each is heard (two events sharing a clip would lose one to the copy
+// limit: the big burst did, to the kill's coins).
+TEST_F(AudioManagerTest, TheBossFallingIsHeardWhole) {
+    Resources::SetAssetsDir(Resources::DefaultAssetsDir());
+    manager->soundBank = Resources::LoadAsset<SoundBank>("Data/Audio/SoundBank");
+    ASSERT_TRUE(manager->soundBank);
+    auto owned = std::make_unique<MixerBackend>();
+    MixerBackend* mix = owned.get();
+    Audio::SetBackend(std::move(owned));
+    const Vector3 boss(0, 0, 24);
+    AudioManager::Emit("ArrowHit", boss);
+    AudioManager::Emit("Death", "Boss", boss);
+    AudioManager::Emit("CoinBurst", boss);
+    AudioManager::Emit("MoneyCounted", Vector3());
+    AudioManager::Emit("CoinBurst", "Big", boss);
+    EXPECT_EQ(mix->mixer.droppedCount(), 0);
+    EXPECT_EQ(mix->started, (std::vector<std::string>{"Sounds/ArrowHit", "Sounds/BossDeath", "Sounds/CoinBurst",
+                                                      "Sounds/MoneyCounted", "Sounds/CoinBurstBig"}));
     EXPECT_TRUE(log->lines.empty());
 }

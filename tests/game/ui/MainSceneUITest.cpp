@@ -83,14 +83,25 @@ TEST_F(MainSceneUITest, TappingUpgradeBuysWithoutStartingAndTappingElsewhereStar
     EXPECT_EQ(data->Attempt(), 1);
 }
 
+// The archer's bar is drawn in play and steps back while a result shows
+// (the result's texts stand over the archer).
 TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     Boot();
     GameCore* core = GameCore::Instance();
+    auto archerBarDrawn = [] {
+        CharacterData* data = PlayerManager::Instance()->PlayerController->character->characterData();
+        const Canvas* bar = data->_characterBar->GetComponent<Canvas>();
+        return bar->isActiveAndEnabled();
+    };
     TapAt(195, 600);  // anywhere on the start screen
     ASSERT_TRUE(Shown(ui->_gameScreen.Get()));
+    StepFrames(1);
+    EXPECT_TRUE(archerBarDrawn());
     core->LevelWin();
     EXPECT_TRUE(Shown(ui->_winScreen.Get()));
     EXPECT_FALSE(Shown(ui->_moneyScreen.Get()));
+    StepFrames(1);
+    EXPECT_FALSE(archerBarDrawn());
     Tap("WinScreen/NextButton");
     StepSeconds(0.4f);
     EXPECT_TRUE(Shown(ui->_startScreen.Get()));
@@ -100,8 +111,12 @@ TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     EXPECT_EQ(ui->_transitionScreen->alpha(), 0.0f);
 
     TapAt(195, 600);
+    StepFrames(1);
+    EXPECT_TRUE(archerBarDrawn());
     core->LevelLose();
     EXPECT_TRUE(Shown(ui->_loseScreen.Get()));
+    StepFrames(1);
+    EXPECT_FALSE(archerBarDrawn());
     Tap("LoseScreen/RetryButton");
     StepSeconds(0.4f);
     EXPECT_TRUE(Shown(ui->_startScreen.Get()));
@@ -270,6 +285,16 @@ TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
     EXPECT_EQ(screen->BossNameOf("Boss_9(Clone)"), "BOSS 9");
     EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(data->health())));
     EXPECT_FLOAT_EQ(screen->bossHealthFill->fillAmount, 1.0f);
+    // the name and the health number each shrink to fit their own box, and
+    // the boxes stand apart: a long name with a two-digit level never runs
+    // into a four-digit health
+    Vector3 name[4], health[4];
+    for (auto [path, corners] : {std::pair{"GameScreen/BossBar/Name", name}, {"GameScreen/BossBar/Health", health}}) {
+        const Transform* t = ui->transform()->Find(path);
+        EXPECT_TRUE(t->gameObject()->GetComponent<Text>()->resizeTextForBestFit) << path;
+        t->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    }
+    EXPECT_LT(name[2].x, health[0].x);
     AttackData hit(boss, nullptr);
     hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health / 2));
     data->Damage(hit);
