@@ -15,8 +15,10 @@ class Transform;
 /// forward tilted by the phase's angles. Position and view direction ease
 /// toward their goals by critically damped smoothing. Offsets are x right,
 /// y height (absolute, whatever the target's height), z along the target's
-/// forward; angles are degrees (x pitch, y yaw). Runs after the frame's
-/// updates so that it sees where the path and the figure ended up.
+/// forward; angles are degrees (x pitch, y yaw). In the following boss view
+/// the target's forward is first turned toward the boss by boss3DFraming.
+/// Runs after the frame's updates so that it sees where the path and the
+/// figure ended up.
 class GameCamera : public Behaviour {
 public:
     static GameCamera* Instance();

@@ -21,6 +21,7 @@
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
 #include "game/characters/Character.h"
+#include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/core/LevelController.h"
 #include "game/core/PlayerManager.h"
@@ -107,6 +108,23 @@ protected:
     /// Compares the frame with tests/app/golden/<name>.png (ExpectMatchesGoldenFile).
     void ExpectMatchesGolden(const std::string& name) {
         ExpectMatchesGoldenFile(Render(), std::string(FW_SOURCE_DIR) + "/tests/app/golden/" + name + ".png", name);
+    }
+
+    /// Stored level `level` played by the bot (the archer at start level 8)
+    /// until `frames` frames into its boss fight; false when it never got there.
+    bool PlayIntoBossFight(int level, int frames) {
+        GameData::Instance()->SetLevel(level);
+        GameData::Instance()->SetPlayerStartLevel(8);
+        core->NextLevel();
+        StepSeconds(1.0f);
+        AutoplayBot bot;
+        int fight = 0;
+        for (int frame = 0; frame < 9000 && fight < frames; ++frame) {
+            bot.BeforeFrame(*scene);
+            StepFrames(1);
+            if (ui->_gameScreen->boss()) ++fight;
+        }
+        return fight == frames;
     }
 
     PlayerCharacter* Archer() const {
@@ -261,23 +279,25 @@ TEST_F(ScreensGoldenTest, SidewaysPhone) {
 class BossFightGolden : public ScreensGoldenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BossFightGolden, ArcherAndBossInTheFrameUnderTheBossBar) {
-    const int level = GetParam();
-    GameData::Instance()->SetLevel(level);
-    GameData::Instance()->SetPlayerStartLevel(8);
-    core->NextLevel();
-    StepSeconds(1.0f);
-    AutoplayBot bot;
-    int fight = 0;
-    for (int frame = 0; frame < 9000 && fight < 150; ++frame) {
-        bot.BeforeFrame(*scene);
-        StepFrames(1);
-        if (ui->_gameScreen->boss()) ++fight;
-    }
-    ASSERT_EQ(fight, 150) << "the bot did not reach the boss";
-    ExpectMatchesGolden("boss_fight_" + std::to_string(level));
+    ASSERT_TRUE(PlayIntoBossFight(GetParam(), 150)) << "the bot did not reach the boss";
+    ExpectMatchesGolden("boss_fight_" + std::to_string(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLevelOfEachBoss, BossFightGolden, ::testing::Values(3, 6, 9));
+
+// Lost in the boss fight, with the boss of the longest name: the health it had left.
+TEST_F(ScreensGoldenTest, LoseScreenInTheBossFight) {
+    ASSERT_TRUE(PlayIntoBossFight(6, 60)) << "the bot did not reach the boss";
+    Character* boss = ui->_gameScreen->boss();
+    ASSERT_NE(boss, nullptr);
+    CharacterData* data = boss->characterData();
+    AttackData hit(boss, nullptr);
+    hit.AddDamage(DamageType::Physical, static_cast<int>(data->health() - data->stats.health * 0.29f));
+    data->Damage(hit);
+    core->LevelLose();
+    StepSeconds(0.2f);
+    ExpectMatchesGolden("lose_screen_boss");
+}
 
 TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {
     RectTransform* coin = ui->transform()->Find("MoneyScreen/Coin")->gameObject()->GetComponent<RectTransform>();
