@@ -32,7 +32,7 @@ public:
     static constexpr int kSampleRate = 44100;
     /// Level of the whole mix (+3 dB): a level played by the bot comes out
     /// at -17 to -19 LUFS, near other phone apps, with the limiter at work
-    /// on 1 to 2 % of it.
+    /// on 1 to 2 % of it (README, Sound).
     static constexpr float kMasterGain = 1.41f;
 
     explicit AudioMixer(int voiceLimit = 24);
