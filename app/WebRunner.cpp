@@ -66,6 +66,7 @@ void PublishGameState() {
     if (ui) {
         UI_TransitionScreen* t = ui->_transitionScreen.Get();
         state.transition = t && t->gameObject()->activeInHierarchy() && t->alpha() > 0.0f;
+        state.held = ui->paused();
     }
     if (PlayerManager* players = PlayerManager::Instance()) {
         PlayerController* controller = players->PlayerController.Get();

@@ -10,7 +10,8 @@ std::unique_ptr<AudioBackend>& Backend() {
 }  // namespace
 
 void RecordingAudioBackend::Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) {
-    plays.push_back({clip.name, position, options.volume, options.pitch});
+    plays.push_back({clip.name, position, options.volume, options.pitch, options.pitchVariation, options.duck,
+                     options.spatial});
 }
 
 void RecordingAudioBackend::PlayMusic(const AudioClip* clip, float) { music = clip ? clip->name : std::string(); }

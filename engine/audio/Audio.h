@@ -54,9 +54,10 @@ public:
         Vector3 position;
         float volume;
         float pitch = 1.0f;
-    /// Each play is up to this many semitones higher or lower, at random
-    /// (drawn from the sound stream, so the game's random draws never change).
-    float pitchVariation = 0.0f;
+        /// Up to this many semitones higher or lower, at random.
+        float pitchVariation = 0.0f;
+        float duck = 0.0f;
+        bool spatial = true;
     };
     using AudioBackend::Play;
     using AudioBackend::PlayMusic;

@@ -15,9 +15,19 @@ constexpr float kDuckAttack = 0.03f;    // s to follow a loud sound down
 constexpr float kDuckRelease = 0.45f;   // s to come back up
 constexpr float kLimiterRelease = 0.15f;
 constexpr float kCeiling = 0.92f;       // peak level the limiter holds
-constexpr float kReferenceDistance = 8.0f;  // world units heard at full level
+// Distance: full level up to the reference, then 1 / (1 + rolloff (d - ref) / ref).
+// The listener is the camera, 9 units behind the archer on the road and 20
+// to 32 over the boss circle: the archer's own sounds stay near full level,
+// a boss across the circle loses 3 dB, the far end of the road about 7.
+constexpr float kReferenceDistance = 16.0f;  // world units heard at full level
+constexpr float kRolloff = 0.5f;
 constexpr float kPanWidth = 0.6f;       // how far to one side a sound can sit
 constexpr int kMaxFading = 16;          // cut voices fading out beside the limit
+// The copies of one clip after the first in a frame come this much later
+// each and this much quieter each: two arrows landing together are heard as
+// a quick double hit, not as one sound twice as loud.
+constexpr float kCopyLag = 0.012f;      // s
+constexpr float kCopyGain = 0.7f;
 constexpr size_t kBlock = 512;
 
 float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate); }
@@ -26,6 +36,8 @@ float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate
 
 AudioMixer::AudioMixer(int voiceLimit) : _voiceLimit(std::max(1, voiceLimit)) {
     _voices.reserve(static_cast<size_t>(_voiceLimit + kMaxFading));
+    _startsThisFrame.reserve(64);
+    std::fill(std::begin(_ramp), std::end(_ramp), 1.0f);
 }
 
 std::shared_ptr<const AudioClip> AudioMixer::Copy(const AudioClip& clip) {
@@ -44,7 +56,8 @@ void AudioMixer::Place(Voice& v, Vector3 position, const PlayOptions& o) const {
     if (o.spatial) {
         Vector3 d = position - _listener;
         float distance = d.magnitude();
-        if (std::isfinite(distance) && distance > kReferenceDistance) gain *= kReferenceDistance / distance;
+        if (std::isfinite(distance) && distance > kReferenceDistance)
+            gain /= 1.0f + kRolloff * (distance - kReferenceDistance) / kReferenceDistance;
         if (std::isfinite(distance) && distance > 0.01f)
             pan = std::clamp(Vector3::Dot(d / distance, _right), -1.0f, 1.0f) * kPanWidth;
     }
@@ -76,16 +89,19 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
         return false;
     }
     const AudioClip& clip = *shared;
-    if (o.maxPerFrame > 0) {
-        int& starts = _startsThisFrame[clip.id.value()];
-        if (starts >= o.maxPerFrame) {
-            ++_dropped;
-            return false;
-        }
-        ++starts;
+    int& starts = StartsThisFrame(clip.id.value());
+    if (o.maxPerFrame > 0 && starts >= o.maxPerFrame) {
+        ++_dropped;
+        return false;
     }
+    const int copy = starts;
     Voice v;
     Place(v, position, o);
+    if (copy > 0) {
+        const float g = std::pow(kCopyGain, static_cast<float>(std::min(copy, 8)));
+        v.gainLeft *= g, v.gainRight *= g, v.level *= g;
+        v.wait = static_cast<uint32_t>(std::min(copy, 8) * kCopyLag * kSampleRate);
+    }
     float pitch = std::isfinite(o.pitch) ? std::clamp(o.pitch, 0.25f, 4.0f) : 1.0f;
     if (o.pitchVariation > 0.0f) {
         const float u = Random::Sound().Range(-1.0f, 1.0f);  // the sound stream: the game's draws never shift
@@ -125,6 +141,8 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
         }
     }
     v.clip = std::move(shared);
+    ++starts;
+    _lastLevel = v.level;
     _voices.push_back(std::move(v));
     ++_started;
     return true;
@@ -159,6 +177,12 @@ void AudioMixer::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     if (right.sqrMagnitude() > 0.5f) _right = right;
 }
 
+int& AudioMixer::StartsThisFrame(uint64_t clip) {
+    for (auto& [id, count] : _startsThisFrame)
+        if (id == clip) return count;
+    return _startsThisFrame.emplace_back(clip, 0).second;
+}
+
 void AudioMixer::NewFrame() { _startsThisFrame.clear(); }
 
 int AudioMixer::VoiceCount() const {
@@ -172,7 +196,14 @@ bool AudioMixer::AddVoice(Voice& v, float* mix, size_t frames) {
     const size_t length = c.samples.size() / c.channels;
     const int16_t* s = c.samples.data();
     constexpr float kScale = 1.0f / 32768.0f;
-    for (size_t f = 0; f < frames; ++f) {
+    size_t f = 0;
+    if (v.wait > 0) {
+        const size_t skip = std::min<size_t>(v.wait, frames);
+        v.wait -= static_cast<uint32_t>(skip);
+        f = skip;
+        if (v.stopping) return false;  // cut before it began
+    }
+    for (; f < frames; ++f) {
         const size_t i = static_cast<size_t>(v.position);
         if (i + 1 >= length) return false;
         const float t = static_cast<float>(v.position - i);
@@ -217,6 +248,37 @@ void AudioMixer::AddMusic(Music& m, float* mix, size_t frames, const std::vector
     }
 }
 
+void AudioMixer::Limit(float y[2]) {
+    // The gain this frame needs to stay under the ceiling.
+    const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
+    const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+    // The smallest need of the last kLookAhead + 1 frames: a falling run of
+    // (frame, need), the oldest first, kept in a ring.
+    constexpr int kRing = kLookAhead + 1;
+    const int index = _frameIndex++;
+    while (_minSize > 0 && _minGain[(_minHead + _minSize - 1) % kRing] >= need) --_minSize;
+    _minIndex[(_minHead + _minSize) % kRing] = index, _minGain[(_minHead + _minSize) % kRing] = need, ++_minSize;
+    if (_minIndex[_minHead] <= index - kRing) _minHead = (_minHead + 1) % kRing, --_minSize;
+    const float smallest = _minGain[_minHead];
+    // Averaged over kLookAhead frames: a ramp that reaches each peak's need
+    // by the time the peak leaves the delay (each of the averaged windows
+    // holds that peak), and comes back up over 150 ms.
+    _rampSum += smallest - _ramp[_rampAt];
+    _ramp[_rampAt] = smallest;
+    _rampAt = (_rampAt + 1) % kLookAhead;
+    const float ramp = static_cast<float>(_rampSum / kLookAhead);
+    _limiter = std::min(ramp, std::min(1.0f, _limiter + PerFrame(kLimiterRelease)));
+    if (_frameIndex > (1 << 30)) {  // renumber long before the count overflows
+        for (int k = 0; k < _minSize; ++k) _minIndex[(_minHead + k) % kRing] -= 1 << 29;
+        _frameIndex -= 1 << 29;
+    }
+    float* held = _delay + 2 * _delayAt;
+    const float out[2] = {held[0] * _limiter, held[1] * _limiter};
+    held[0] = y[0], held[1] = y[1];
+    _delayAt = (_delayAt + 1) % kLookAhead;
+    y[0] = out[0], y[1] = out[1];
+}
+
 void AudioMixer::Mix(int16_t* out, size_t frames) {
     while (frames > 0) {
         const size_t n = std::min(frames, kBlock);
@@ -243,7 +305,6 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
         }
         if (_music.clip) AddMusic(_music, _mix.data(), n, _duck);
 
-        const float release = PerFrame(kLimiterRelease);
         for (size_t f = 0; f < n; ++f) {
             float y[2];
             for (int c = 0; c < 2; ++c) {
@@ -251,15 +312,11 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
                 const float x = std::isfinite(_mix[2 * f + c]) ? _mix[2 * f + c] : 0.0f;
                 _dcOut[c] = x - _dcIn[c] + 0.9993f * _dcOut[c];
                 _dcIn[c] = x;
-                y[c] = _dcOut[c];
+                y[c] = _dcOut[c] * AudioMixer::kMasterGain;
             }
-            const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
-            if (peak * _limiter > kCeiling)
-                _limiter = kCeiling / peak;
-            else
-                _limiter = std::min(1.0f, _limiter + release);
+            Limit(y);
             for (int c = 0; c < 2; ++c)
-                out[2 * f + c] = static_cast<int16_t>(std::lround(std::clamp(y[c] * _limiter, -1.0f, 1.0f) * 32767.0f));
+                out[2 * f + c] = static_cast<int16_t>(std::lround(std::clamp(y[c], -1.0f, 1.0f) * 32767.0f));
         }
         out += 2 * n;
         frames -= n;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -17,15 +18,22 @@ class AudioClip;
 ///   playing one (its level by distance, lowered by how far it has played;
 ///   the oldest of equals), or is dropped when it would be quieter still;
 /// - a copy limit: a clip starts at most PlayOptions::maxPerFrame times
-///   between two NewFrame calls (a volley of arrows is a few sounds);
+///   between two NewFrame calls (a volley of arrows is a few sounds), each
+///   copy after the first 12 ms later and 3 dB quieter than the one before;
 /// - no clicks: a sound fades in over 1.5 ms, a sound cut off fades out over
-///   6 ms, the music over 0.4 s, and a limiter rounds off peaks;
+///   6 ms, the music over 0.4 s, and a limiter that looks 1.45 ms ahead
+///   lowers the gain smoothly before a peak instead of at it;
 /// - ducking: the music is lowered while sounds with a duck share play.
-/// Sounds are placed by their distance from the listener and their side.
+/// Sounds are placed by their distance from the listener (full level up to
+/// 16 units, a third at 80) and their side.
 /// Single-threaded: Play and Mix are called from the same thread.
 class AudioMixer {
 public:
     static constexpr int kSampleRate = 44100;
+    /// Level of the whole mix (+3 dB): a level played by the bot comes out
+    /// at -17 to -19 LUFS, near other phone apps, with the limiter at work
+    /// on 1 to 2 % of it (README, Sound).
+    static constexpr float kMasterGain = 1.41f;
 
     explicit AudioMixer(int voiceLimit = 24);
 
@@ -51,6 +59,8 @@ public:
     int startedCount() const { return _started; }
     int stolenCount() const { return _stolen; }
     int droppedCount() const { return _dropped; }
+    /// Level the last sound started at: its volume after placing by distance.
+    float lastLevel() const { return _lastLevel; }
     /// Current share of the music's level left by ducking, 0..1.
     float musicDuck() const { return _duckGain; }
     bool musicPlaying() const { return _music.clip != nullptr; }
@@ -66,6 +76,7 @@ private:
         float fadeStep = 0.0f;  // per output frame: up while starting, down once cut
         float duck = 0.0f;
         bool stopping = false;
+        uint32_t wait = 0;  // output frames before it starts
         uint64_t order = 0;
     };
     struct Music {
@@ -88,11 +99,31 @@ private:
     Vector3 _listener = Vector3::zero();
     Vector3 _right = Vector3::right();
     std::unordered_map<uint64_t, std::shared_ptr<const AudioClip>> _clips;  // our copies, by clip id
-    std::unordered_map<uint64_t, int> _startsThisFrame;
+    /// Clips started this frame and how often (a few each frame: searched in order, no allocation).
+    std::vector<std::pair<uint64_t, int>> _startsThisFrame;
+    int& StartsThisFrame(uint64_t clip);
     std::vector<float> _mix, _duck;
     float _duckGain = 1.0f;
+    float _lastLevel = 0.0f;
+    /// The limiter looks this many frames ahead (1.45 ms): the mix leaves
+    /// that much later, and the gain is down before a peak arrives.
+    static constexpr int kLookAhead = 64;
+    /// Scales the next frame (in place) under the ceiling: returns it delayed by kLookAhead.
+    void Limit(float frame[2]);
     float _limiter = 1.0f;
     float _dcIn[2] = {0.0f, 0.0f}, _dcOut[2] = {0.0f, 0.0f};
+    // the limiter's state: the frames held back, the gains they need (a
+    // falling run of the smallest of the window: index and gain), and the
+    // window's smallest gains, summed for a smooth ramp
+    float _delay[2 * kLookAhead] = {};
+    int _delayAt = 0;
+    int _minIndex[kLookAhead + 1] = {};
+    float _minGain[kLookAhead + 1] = {};
+    int _minHead = 0, _minSize = 0;
+    int _frameIndex = 0;
+    float _ramp[kLookAhead] = {};
+    double _rampSum = kLookAhead;
+    int _rampAt = 0;
     uint64_t _order = 0;
     int _started = 0, _stolen = 0, _dropped = 0;
 };

@@ -24,15 +24,16 @@ void SoundDefinition::Render() {
     const bool echo = delay > 0.001f && feedback > 0.0f;
     if (echo) seconds += delay * std::ceil(std::log(kEchoFloor) / std::log(feedback));
     seconds = std::min(seconds, kMaxSeconds);
-    std::vector<float> out(static_cast<size_t>(seconds * AudioSynth::kSampleRate));
-    for (size_t i = 0; i < std::min(layers.size(), kMaxLayers); ++i) AudioSynth::AddLayer(layers[i], out, 1.0f);
+    const int rate = std::clamp(sampleRate, 8000, AudioSynth::kSampleRate);
+    std::vector<float> out(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < std::min(layers.size(), kMaxLayers); ++i) AudioSynth::AddLayer(layers[i], out, 1.0f, -1.0f, rate);
     if (echo) {
-        const size_t d = static_cast<size_t>(delay * AudioSynth::kSampleRate);
+        const size_t d = static_cast<size_t>(delay * rate);
         for (size_t i = d; i < out.size(); ++i) out[i] += out[i - d] * feedback;
     }
     const float g = std::isfinite(gain) ? std::clamp(gain, 0.0f, 4.0f) : 1.0f;
     // the echo's tail fades out over its last 20 ms so the sound never clicks off
-    const size_t fade = std::min(out.size(), static_cast<size_t>(0.02f * AudioSynth::kSampleRate));
+    const size_t fade = std::min(out.size(), static_cast<size_t>(0.02f * rate));
     for (size_t i = 0; i < out.size(); ++i) {
         float v = out[i] * g;
         if (echo && i + fade >= out.size()) v *= static_cast<float>(out.size() - i) / (fade + 1);
@@ -41,12 +42,12 @@ void SoundDefinition::Render() {
     // the quiet end of long decays is cut (below -54 dB), with a 5 ms fade
     size_t end = out.size();
     while (end > 0 && std::fabs(out[end - 1]) < kTailFloor) --end;
-    const size_t fadeOut = static_cast<size_t>(0.005f * AudioSynth::kSampleRate);
+    const size_t fadeOut = static_cast<size_t>(0.005f * rate);
     end = std::min(out.size(), end + fadeOut);
     out.resize(end);
     for (size_t i = 0; i < std::min(fadeOut, end); ++i) out[end - 1 - i] *= static_cast<float>(i) / fadeOut;
     std::string name = assetName();
-    _clip = std::make_shared<const AudioClip>(AudioSynth::ToClip(name.empty() ? "sound" : name, out));
+    _clip = std::make_shared<const AudioClip>(AudioSynth::ToClip(name.empty() ? "sound" : name, out, rate));
 }
 
 std::vector<std::string> SoundDefinition::Check() const {
@@ -56,6 +57,9 @@ std::vector<std::string> SoundDefinition::Check() const {
     float seconds = 0.0f;
     for (const SoundLayer& l : layers) seconds = std::max(seconds, l.End());
     if (seconds > kMaxSeconds) problems.push_back("lasts longer than 6 s: it is cut there");
+    if (sampleRate < 8000 || sampleRate > AudioSynth::kSampleRate)
+        problems.push_back("sampleRate " + std::to_string(sampleRate) + " is outside 8000..44100: " +
+                           std::to_string(std::clamp(sampleRate, 8000, AudioSynth::kSampleRate)) + " is used");
     return problems;
 }
 
@@ -100,5 +104,6 @@ FW_REFLECT(SoundDefinition) {
     type.Field("layers", &SoundDefinition::layers)
         .Field("gain", &SoundDefinition::gain)
         .Field("echoDelay", &SoundDefinition::echoDelay)
-        .Field("echoFeedback", &SoundDefinition::echoFeedback);
+        .Field("echoFeedback", &SoundDefinition::echoFeedback)
+        .Field("sampleRate", &SoundDefinition::sampleRate);
 }

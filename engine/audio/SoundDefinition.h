@@ -19,6 +19,9 @@ public:
     /// that comes back, 0..0.9.
     float echoDelay = 0.0f;
     float echoFeedback = 0.0f;
+    /// Samples per second of the clip, 8000..44100: a deep sound (a thud, a
+    /// roar) is as good at half the game's rate, at half the memory.
+    int sampleRate = 44100;
 
     /// The rendered sound (empty for a definition without layers).
     const AudioClip& clip() const { return *_clip; }

@@ -6,7 +6,7 @@
 #include "platform/web/WebShell.h"
 
 EM_JS(void, fw_web_publish, (int level, int money, int startLevel, const char* screen, int transition,
-                             const char* control, int hasArcher, int archerDead, const float* at, int frame,
+                             const char* control, int held, int hasArcher, int archerDead, const float* at, int frame,
                              double stepMs, double renderMs, double renderScale), {
     var g = window.__game || (window.__game = {});
     g.level = level;
@@ -15,6 +15,7 @@ EM_JS(void, fw_web_publish, (int level, int money, int startLevel, const char* s
     g.screen = UTF8ToString(screen);
     g.transition = !!transition;
     g.control = UTF8ToString(control);
+    g.held = !!held;
     var f = at >> 2;
     g.archer = hasArcher ? {
         x: HEAPF32[f], y: HEAPF32[f + 1], z: HEAPF32[f + 2],
@@ -41,6 +42,6 @@ void WebPage::Publish(const WebGameState& state) {
     const float at[6] = {state.archer.x,       state.archer.y,       state.archer.z,
                          state.archerOnPath.x, state.archerOnPath.y, state.archerOnPath.z};
     fw_web_publish(state.level, state.money, state.startLevel, state.screen, state.transition ? 1 : 0,
-                   state.control, state.hasArcher ? 1 : 0, state.archerDead ? 1 : 0, at, Time::frameCount, t.stepMs,
+                   state.control, state.held ? 1 : 0, state.hasArcher ? 1 : 0, state.archerDead ? 1 : 0, at, Time::frameCount, t.stepMs,
                    t.renderMs, t.renderScale);
 }

@@ -13,6 +13,8 @@ struct WebGameState {
     bool transition = false;
     /// How the player steers now ("slide", "joystick", "tap", "circular").
     const char* control = "none";
+    /// The game stands still (the settings panel open, the phone held sideways).
+    bool held = false;
     bool hasArcher = false;
     bool archerDead = false;
     /// World position of the archer, and its position in the frame of the

@@ -22,20 +22,44 @@
 // The page's part of the shell. Audio contexts start suspended until the
 // player touches the page; a touchstart does not count as that touch on
 // phones (the finger's end does), so every gesture that does count resumes
-// Emscripten's OpenAL contexts until they run.
+// Emscripten's OpenAL contexts until they run. A browser may refuse a
+// resume (Safari's is rejected outside a gesture it counts): each context's
+// resume takes the refusal, says it once, and the next gesture tries again,
+// with no error on the page (Emscripten's own touchstart resume goes
+// through the same guard).
 // Module.fwAudioContexts lists them (the page's tests suspend them as a
 // phone does before the first touch).
 EM_JS(void, fw_web_resume_audio_on_gesture, (), {
+    var told = false;
+    function guard(audioCtx) {
+        if (audioCtx.fwGuarded) return;
+        audioCtx.fwGuarded = true;
+        var resume = audioCtx.resume.bind(audioCtx);
+        audioCtx.resume = function() {
+            var asked = resume();
+            asked.catch(function(e) {
+                if (told) return;
+                told = true;
+                Module.printErr('The browser refused to start the sound (' + (e && e.name ? e.name : e) +
+                                '); the next touch tries again');
+            });
+            return asked;
+        };
+    }
     Module.fwAudioContexts = function() {
         var list = [];
         if (typeof AL !== 'undefined' && AL.contexts) {
             for (var id in AL.contexts) {
                 var ctx = AL.contexts[id];
-                if (ctx && ctx.audioCtx) list.push(ctx.audioCtx);
+                if (ctx && ctx.audioCtx) {
+                    guard(ctx.audioCtx);
+                    list.push(ctx.audioCtx);
+                }
             }
         }
         return list;
     };
+    Module.fwAudioContexts();
     var events = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
     function resume() {
         var waiting = false;

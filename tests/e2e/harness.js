@@ -106,7 +106,7 @@ async function state(page) {
     const g = window.__game || {};
     return {
       firstFrameAt: g.firstFrameAt ?? null, failed: g.failed ?? null, frame: g.frame ?? 0,
-      level: g.level, money: g.money, startLevel: g.startLevel, screen: g.screen, transition: g.transition, control: g.control,
+      level: g.level, money: g.money, startLevel: g.startLevel, screen: g.screen, transition: g.transition, control: g.control, held: !!g.held,
       archer: g.archer ?? null, vibrations: g.vibrationCount || 0, audio: g.audio,
       storage: g.storage ?? null, stepMs: g.stepMs, renderMs: g.renderMs, renderScale: g.renderScale,
       paused: !!g.paused, offline: g.offline ?? null, download: g.download ?? null,

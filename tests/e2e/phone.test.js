@@ -246,6 +246,32 @@ test('hiding the page pauses and saves the game; shown again, it waits for a tap
   await h.waitForState(page, (st) => st.audio === 'running', 'the sound back after the tap', 5000);
 });
 
+test('the phone turned sideways holds the level under TURN YOUR PHONE; upright again, it goes on', async () => {
+  await h.waitForState(page, (st) => st.screen === 'game' && st.archer && !st.archer.dead && !st.held, 'the running level');
+  let still;
+  try {
+    await page.setViewportSize({ width: h.PHONE.height, height: h.PHONE.width });
+    const held = await h.waitForState(page, (st) => st.held, 'the level held sideways', 5000)
+      .catch((e) => assert.fail(report(e.message)));
+    // the whole sideways screen is the game's (a mouse's wide window keeps the phone-shaped column)
+    const box = await page.evaluate(() => [document.getElementById('canvas').clientWidth, document.getElementById('canvas').clientHeight]);
+    assert.deepEqual(box, [h.PHONE.height, h.PHONE.width]);
+    still = await h.frames(page, 20);
+    for (const k of ['x', 'z', 'pathX', 'pathZ'])
+      assert.ok(Math.abs(still.archer[k] - held.archer[k]) < 1e-3, `the archer stands while the phone is sideways (${k})`);
+    assert.equal(still.screen, 'game');
+    assert.ok(seen.console.some((l) => /The screen is sideways/.test(l)), report('the game says why it waits'));
+    await page.waitForTimeout(300);
+    await h.saveScreen(page, 'sideways');
+  } finally {
+    await page.setViewportSize({ width: h.PHONE.width, height: h.PHONE.height });
+  }
+  await h.waitForState(page, (st) => !st.held, 'the level going on upright', 5000);
+  const going = await h.frames(page, 30);
+  assert.ok(Math.abs(going.archer.z - still.archer.z) > 0.05, `the archer runs on: z ${still.archer.z} -> ${going.archer.z}`);
+  assert.equal(going.screen, 'game');
+});
+
 test('level 1 ends in a win or a loss played by touch alone', async () => {
   const vibrationsBefore = (await h.state(page)).vibrations;
   const played = await h.playLevelByTouch(page, 150000).catch((e) => assert.fail(report(e.message)));

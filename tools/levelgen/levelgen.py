@@ -32,6 +32,7 @@ ROAD_WIDTH = 6.0
 FIRST_BEAT = 16.0
 FINISH_BEFORE_END = 8.0
 ARENA_RADIUS = 7.0
+CHEST_FLOOR_RADIUS = 4.5
 # Half-widths of the traps' trigger boxes across the road.
 TRAP_HALF_WIDTH = {"SpikesTrap": 0.9, "BoxTrap": 0.65, "BarrelTrap": 0.55, "WoodTrap": 1.2,
                    "HunterTrap": 0.8, "WallTrap": 1.5}
@@ -278,6 +279,14 @@ def level(n):
                      "components": [{"type": "BossArea", "radius": 5}]})
         kids.append({"id": "chest", "template": "Templates/Level/Chest", "name": "Chest",
                      "position": vec(x_end, 0, length + 9)})
+        # the road runs on to a round floor under the chest, so the archer
+        # that stops to shoot it stands on the road, not on the grass
+        arena = (x_end, length + 9)
+        kids.append({"name": "ChestFloor", "position": vec(x_end, 0, length + 9), "children": [
+            {"name": "Way", "position": [0, 0.01, -5.5], "scale": vec(ROAD_WIDTH / 10.0, 1, 1.1),
+             "components": [{"type": "MeshRenderer", "mesh": "Plane", "material": {"color": theme["track"]}}]},
+            {"name": "Floor", "scale": vec(CHEST_FLOOR_RADIUS * 2, 0.016, CHEST_FLOOR_RADIUS * 2),
+             "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "material": {"color": theme["ring"]}}]}]})
 
     a, b = FIRST_BEAT, finish_d - 7.0
     gate_d = spread(a, b, len(gates), 0.1)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/MusicDefinition.h"
@@ -70,6 +72,30 @@ TEST(SoundDefinitionTest, ALayerRisesHoldsDecaysAndEndsAtSilence) {
     EXPECT_NEAR(Peak(c, 441, 4851), 0.5f, 0.01f);                 // full level while held
     EXPECT_LT(Peak(c, 4851 + 6615, 4851 + 7500), 0.5f * 0.07f);   // 150 ms into the decay: -30 dB
     EXPECT_NEAR(Pitch(c, 0.02f, 0.1f), 440.0f, 15.0f);
+}
+
+// A deep sound kept at half the rate: as long, the same pitch and echo, at
+// half the samples; a rate outside 8000..44100 is said and kept within it.
+TEST(SoundDefinitionTest, AHalfRateSoundKeepsItsLengthPitchAndEcho) {
+    SoundDefinition d;
+    d.layers = {Tone(SoundLayer::Wave::Triangle, 110, 0.3f)};
+    d.echoDelay = 0.1f;
+    d.echoFeedback = 0.3f;
+    d.Render();
+    const AudioClip full = d.clip();
+    d.sampleRate = 22050;
+    d.Render();
+    const AudioClip& half = d.clip();
+    EXPECT_EQ(half.sampleRate, 22050);
+    EXPECT_NEAR(half.length(), full.length(), 0.01f);
+    EXPECT_NEAR(half.samples.size() * 2.0, full.samples.size(), 40.0);
+    EXPECT_NEAR(Pitch(half, 0.02f, 0.1f), 110.0f, 12.0f);
+    EXPECT_NEAR(Peak(half, 0, 2205), Peak(full, 0, 4410), 0.01f);
+    EXPECT_TRUE(d.Check().empty());
+    d.sampleRate = 96000;
+    d.Render();
+    EXPECT_EQ(d.clip().sampleRate, 44100);
+    EXPECT_EQ(d.Check(), std::vector<std::string>{"sampleRate 96000 is outside 8000..44100: 44100 is used"});
 }
 
 TEST(SoundDefinitionTest, PitchSlidesAndFiltersShapeTheSound) {
@@ -175,7 +201,8 @@ TEST(SoundBankTest, AKindWithoutAnEntryPlaysItsEventsSound) {
 }
 
 // The game's own bank: every sound and loop renders, none is clipped, and
-// all of them together stay within the memory the game allows them.
+// all of them together (the bank's and the screens' cues: every file of the
+// Sounds and Music folders) stay within the 4 MB the game allows them.
 TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
     auto bank = Resources::LoadAsset<SoundBank>("Data/Audio/SoundBank");
     ASSERT_TRUE(bank);
@@ -189,5 +216,16 @@ TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
     }
     ASSERT_GE(bank->music.size(), 1u);
     for (const SoundBank::Music& m : bank->music) EXPECT_GT(m.music->clip().length(), 4.0f) << m.event;
-    EXPECT_LE(bank->SampleBytes(), 4u * 1024 * 1024);
+    size_t bytes = 0;
+    for (const char* folder : {"Sounds", "Music"})
+        for (const auto& e : std::filesystem::directory_iterator(Resources::AssetsDir() + "/" + folder)) {
+            if (e.path().extension() != ".json") continue;
+            const std::string name = std::string(folder) + "/" + e.path().stem().string();
+            if (std::string(folder) == "Sounds")
+                bytes += Resources::LoadAsset<SoundDefinition>(name)->clip().samples.size() * sizeof(int16_t);
+            else
+                bytes += Resources::LoadAsset<MusicDefinition>(name)->clip().samples.size() * sizeof(int16_t);
+        }
+    EXPECT_GE(bytes, bank->SampleBytes());
+    EXPECT_LE(bytes, 4'000'000u);
 }

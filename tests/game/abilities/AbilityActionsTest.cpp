@@ -73,7 +73,9 @@ TEST_F(AbilityActionsTest, GuardsReportTheEndAtOnceWithoutATargetWithADeadOneOrW
             EXPECT_EQ(counting->ends, 1);
             StepFrames(2);
             EXPECT_EQ(counting->ends, 1);
-            if (why != Running) EXPECT_EQ(boss->transform()->position(), at);
+            if (why != Running) {
+                EXPECT_EQ(boss->transform()->position(), at);
+            }
             StepSeconds(4.0f);  // a running action ends once, on its own
             EXPECT_EQ(counting->ends, why == Running ? 2 : 1);
             Clear(boss, archer);
