@@ -13,6 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rev="${1:-9b21ba0}"
 dir="${2:-build/before-src}"
+case "$dir" in
+    build/*) ;;
+    *) echo "the sources go under build/ (it is emptied first): $dir" >&2; exit 2 ;;
+esac
 rm -rf "$dir"
 mkdir -p "$dir"
 git archive "$rev" | tar -x -C "$dir"

@@ -3,8 +3,9 @@
 # their medians, with the machine's load before and after (the figures move
 # with the load of a shared machine: compare builds in one run, side by
 # side). Usage: bench/figures.sh [BUILD_DIR [REPETITIONS]]
-# (default build/release, 5 repetitions). FW_BENCH_ASSETS is not read here:
-# every program reads the assets folder its build was made from.
+# (default build/release, 5 repetitions). Each program plays the assets folder
+# its build was made from; with FW_BENCH_ASSETS=DIR set, bench_level plays
+# DIR's level instead (an older build on today's level).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"

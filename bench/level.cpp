@@ -4,7 +4,8 @@
 // carries the archer, the enemies come and the bow shoots them). Reports the
 // time and heap allocations per frame over the same 600 frames (10 s of the
 // level) in every run, so that two builds compare side by side (figures:
-// docs/performance.md).
+// docs/performance.md). FW_BENCH_ASSETS names another assets folder: an
+// older build (bench/build-before.sh) then plays today's level.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -44,7 +45,8 @@ void BM_LevelFrame(benchmark::State& state) {
     Debug::SetConsoleEnabled(false);
     const std::string dir = DataDirAt(static_cast<int>(state.range(0)));
     PersistentData::SetPath(dir);
-    Resources::SetAssetsDir(Resources::DefaultAssetsDir());
+    const char* assets = std::getenv("FW_BENCH_ASSETS");
+    Resources::SetAssetsDir(assets && *assets ? std::string(assets) : Resources::DefaultAssetsDir());
     Random::InitState(1);
     long allocations = 0;
     {
