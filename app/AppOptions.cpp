@@ -46,10 +46,16 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--assets", out.assetsDir, "Assets folder (default: the one the build was made from)");
     cli.add_flag("--check-assets", out.checkAssets,
                  "Load every template and data asset, print each problem, exit 1 if there are any");
+    cli.add_option("--render-sounds", out.renderSounds,
+                   "Render every sound and music loop as the game does at start into DIR/Sounds and DIR/Music (WAV), and stop")
+        ->type_name("DIR");
     cli.add_option("--capture", out.captureDir, "Headless: write rendered frames as PNG files into this directory");
     cli.add_option("--every", every, "Headless capture: write every K-th frame (default 1)")->type_name("K");
     cli.add_option("--audio-wav", out.audioWav,
                    "Headless: write everything the game plays, music included, in game time, into this WAV file")
+        ->type_name("FILE");
+    cli.add_option("--audio-labels", out.audioLabels,
+                   "With --audio-wav: list every sound asked for (start and end in s, name) in this text file")
         ->type_name("FILE");
     cli.add_flag("--autoplay", out.autoplay,
                  "Headless: a bot plays through the pointer as a finger would (tap to start, steer, tap the chest)");
@@ -96,6 +102,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& out) {
     if (problem.empty() && cli.count("--vfx-filter") && !out.vfxGallery) problem = "--vfx-filter needs --vfx-gallery";
     if (problem.empty() && out.autoplay && !out.headless) problem = "--autoplay needs --headless";
     if (problem.empty() && !out.audioWav.empty() && !out.headless) problem = "--audio-wav needs --headless";
+    if (problem.empty() && !out.audioLabels.empty() && out.audioWav.empty()) problem = "--audio-labels needs --audio-wav FILE";
     if (problem.empty() && cli.count("--bot-skill")) {
         char* end = nullptr;
         const double v = skill.empty() ? -1.0 : std::strtod(skill.c_str(), &end);

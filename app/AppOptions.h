@@ -16,6 +16,8 @@ struct AppOptions {
     std::string assetsDir;
     /// Check every template and data asset, print the problems, and stop.
     bool checkAssets = false;
+    /// Render every sound and music loop into WAV files under this folder, and stop.
+    std::string renderSounds;
     /// Headless frame capture: PNGs of every captureEvery-th frame into
     /// captureDir (--every needs --capture, and is at least 1).
     std::string captureDir;
@@ -23,6 +25,8 @@ struct AppOptions {
     /// Headless: everything the game plays goes into this 16-bit WAV file,
     /// mixed in game time (empty: a headless run makes no sound).
     std::string audioWav;
+    /// With audioWav: every sound asked for, as a label track (start, end, name).
+    std::string audioLabels;
     /// Headless: a bot plays through the pointer (taps, joystick, swipes).
     bool autoplay = false;
     /// Show the renderer's demo scene instead of booting the main scene.

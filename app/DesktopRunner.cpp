@@ -36,11 +36,7 @@ int RunDesktop(const AppOptions& options) {
     const std::string userDataDir = PersistentData::path();
     if (!options.replayFile.empty()) {
         Recording rec;
-        std::string error;
-        if (!Recording::Load(options.replayFile, rec, error) || !replayDir.Make(rec.progress, error)) {
-            std::fprintf(stderr, "replay: %s\n", error.c_str());
-            return 2;
-        }
+        if (!replayDir.Load(options.replayFile, rec)) return 2;
         PersistentData::SetPath(replayDir.path());
         InstallDesktopServices();
         Random::InitState(rec.seed);

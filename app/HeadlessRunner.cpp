@@ -54,11 +54,7 @@ int RunHeadless(const AppOptions& options) {
     DataDirScope dataDir;
     if (!options.replayFile.empty()) {
         Recording rec;
-        std::string error;
-        if (!Recording::Load(options.replayFile, rec, error) || !replayDir.Make(rec.progress, error)) {
-            std::fprintf(stderr, "replay: %s\n", error.c_str());
-            return 2;
-        }
+        if (!replayDir.Load(options.replayFile, rec)) return 2;
         dataDir.Use(replayDir.path());
         Random::InitState(rec.seed);
         Screen::width = rec.screenWidth;
@@ -79,6 +75,7 @@ int RunHeadless(const AppOptions& options) {
     if (recording) {
         auto wav = WavAudioBackend::Open(options.audioWav);
         if (!wav) return 1;
+        if (!options.audioLabels.empty() && !wav->WriteLabels(options.audioLabels)) return 1;
         sound.previous = Audio::SetBackend(std::move(wav));
         sound.installed = true;
     }

@@ -1,5 +1,6 @@
 #include "app/RunRecorder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -84,6 +85,13 @@ ReplayDataDir::~ReplayDataDir() {
     if (_path.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(_path, ec);
+}
+
+bool ReplayDataDir::Load(const std::string& file, Recording& rec) {
+    std::string error;
+    if (Recording::Load(file, rec, error) && Make(rec.progress, error)) return true;
+    std::fprintf(stderr, "replay: %s\n", error.c_str());
+    return false;
 }
 
 bool ReplayDataDir::Make(const std::optional<std::string>& progress, std::string& error) {

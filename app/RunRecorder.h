@@ -81,6 +81,9 @@ public:
     /// Makes the folder and writes progress into it; false (with why) on failure.
     bool Make(const std::optional<std::string>& progress, std::string& error);
     const std::string& path() const { return _path; }
+    /// Loads the recording to replay and makes the folder with its progress;
+    /// false after one line on standard error ("replay: why") on failure.
+    bool Load(const std::string& file, Recording& rec);
 
 private:
     std::string _path;

@@ -5,6 +5,7 @@
 #include "app/AssetCheck.h"
 #include "app/PlatformServices.h"
 #include "app/Recording.h"
+#include "app/SoundRender.h"
 #include "engine/core/Debug.h"
 #include "engine/data/Resources.h"
 #include "engine/math/Random.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     }
     if (!options.assetsDir.empty()) Resources::SetAssetsDir(options.assetsDir);
     if (options.checkAssets) return RunAssetCheck();
+    if (!options.renderSounds.empty()) return RenderSounds(options.renderSounds);
 
     // Progress, preferences and analytics logs go to --data-dir when given.
     PersistentData::SetPath(options.dataDir);

@@ -7,6 +7,11 @@
 #include <cstdlib>
 #include <new>
 
+// the replaced operator new allocates with malloc, so free is its match
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 inline std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t n) {

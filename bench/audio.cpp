@@ -64,8 +64,9 @@ void BM_RenderAllSounds(benchmark::State& state) {
     }
     state.counters["sounds"] = static_cast<double>(d.sounds.size());
     state.counters["loops"] = static_cast<double>(d.music.size());
-    state.counters["MB"] = d.Bytes() / (1024.0 * 1024.0);
-    state.counters["MB_of_budget"] = d.Bytes() / (4.0 * 1024 * 1024);
+    // 1 MB = 10^6 bytes, as the other figures of the game
+    state.counters["MB"] = d.Bytes() / 1e6;
+    state.counters["MB_of_budget"] = d.Bytes() / 4e6;
     state.counters["worst_ms"] = worst;
     state.counters["worst_of_50ms"] = worst / 50.0;
 }
@@ -86,7 +87,8 @@ void BM_MixFrame(benchmark::State& state) {
     for (auto _ : state) {
         // keep every voice busy: a new sound whenever one ends
         while (mixer.VoiceCount() < mixer.voiceLimit()) {
-            mixer.Play(d.sounds[next++ % d.sounds.size()]->sharedClip(), Vector3(float(next % 9), 0, 10), o);
+            const size_t i = next++;
+            mixer.Play(d.sounds[i % d.sounds.size()]->sharedClip(), Vector3(float(i % 9), 0, 10), o);
         }
         mixer.NewFrame();
         const long before = g_allocations.load();

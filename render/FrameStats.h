@@ -4,6 +4,9 @@
 /// overlay.
 struct FrameStats {
     int drawCalls = 0;
+    /// Of drawCalls, those of the 2D layer: UI canvases, the overlay and the
+    /// bars over figures.
+    int drawCalls2D = 0;
     int triangles = 0;
     /// Objects drawn through instanced batches (meshes, quads, particles).
     int instances = 0;

@@ -13,12 +13,15 @@ const char* kVS = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform mat4 uMatrix;
 out vec2 vUV;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vSlot = int(aSlot + 0.5);
     gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
@@ -26,11 +29,22 @@ const char* kFS = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
-uniform sampler2D uTex;
+flat in int vSlot;
+uniform sampler2D uTex[8];
 uniform float uAlphaClip;
 out vec4 oColor;
+// The textures have no mipmaps and minify as they magnify, so a sample
+// inside a branch reads what it would outside one.
+vec4 Sample() {
+    if (vSlot < 4) {
+        if (vSlot < 2) return vSlot == 0 ? texture(uTex[0], vUV) : texture(uTex[1], vUV);
+        return vSlot == 2 ? texture(uTex[2], vUV) : texture(uTex[3], vUV);
+    }
+    if (vSlot < 6) return vSlot == 4 ? texture(uTex[4], vUV) : texture(uTex[5], vUV);
+    return vSlot == 6 ? texture(uTex[6], vUV) : texture(uTex[7], vUV);
+}
 void main() {
-    oColor = texture(uTex, vUV) * vColor;
+    oColor = Sample() * vColor;
     // masks mark the stencil only where they are visible
     if (oColor.a < uAlphaClip) discard;
 }
@@ -52,15 +66,30 @@ bool QuadBatch::Init(GpuCache* cache) {
     return true;
 }
 
-void QuadBatch::BeginRun(const Texture2D* texture) {
-    if (_runs.empty() || _runs.back().texture != texture || !(_runs.back().stencil == _stencil))
-        _runs.push_back({texture, _stencil, _indices.size(), 0});
+float QuadBatch::BeginRun(const Texture2D* texture) {
+    if (!_runs.empty() && _runs.back().stencil == _stencil) {
+        Run& run = _runs.back();
+        for (int i = 0; i < run.textureCount; ++i)
+            if (run.textures[i] == texture) return static_cast<float>(i);
+        if (run.textureCount < kTextureSlots) {
+            run.textures[run.textureCount] = texture;
+            return static_cast<float>(run.textureCount++);
+        }
+    }
+    Run run{};
+    run.textures[0] = texture;
+    run.textureCount = 1;
+    run.stencil = _stencil;
+    run.firstIndex = _indices.size();
+    run.firstVertex = _vertices.size();
+    _runs.push_back(run);
+    return 0.0f;
 }
 
 QuadBatch::Vertex QuadBatch::MakeVertex(float x, float y, float u, float v, Color c) const {
-    if (!_hasTransform) return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a};
+    if (!_hasTransform) return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a, 0.0f};
     Vector3 p = _transform.MultiplyPoint(Vector3(x, y, 0.0f));
-    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f};
 }
 
 void QuadBatch::SetTransform(const Matrix4x4& m) {
@@ -74,20 +103,24 @@ void QuadBatch::ClearTransform() {
 }
 
 void QuadBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture) {
-    BeginRun(texture);
+    const float slot = BeginRun(texture);
     uint32_t base = static_cast<uint32_t>(_vertices.size());
-    _vertices.push_back(a);
-    _vertices.push_back(b);
-    _vertices.push_back(c);
+    for (const Vertex* v : {&a, &b, &c}) {
+        _vertices.push_back(*v);
+        _vertices.back().slot = slot;
+    }
     _indices.insert(_indices.end(), {base, base + 1, base + 2});
     _runs.back().indexCount += 3;
 }
 
 void QuadBatch::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Texture2D* texture, Color color) {
     if (color.a <= 0.0f) return;
-    BeginRun(texture);
+    const float slot = BeginRun(texture);
     uint32_t base = static_cast<uint32_t>(_vertices.size());
-    for (int i = 0; i < 4; ++i) _vertices.push_back(MakeVertex(corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color));
+    for (int i = 0; i < 4; ++i) {
+        _vertices.push_back(MakeVertex(corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color));
+        _vertices.back().slot = slot;
+    }
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     _runs.back().indexCount += 6;
     ++_quads;
@@ -256,6 +289,101 @@ void QuadBatch::FlushInWorld(const Matrix4x4& viewProj, int width, int height) {
     FlushWith(viewProj, width, height, true);
 }
 
+void QuadBatch::MergeRuns(const Matrix4x4& matrix, int width, int height) {
+    // Where each run lands on the target: its vertices through the matrix.
+    // A vertex at or behind the eye makes the box the whole plane.
+    _boxes.resize(_runs.size());
+    for (size_t r = 0; r < _runs.size(); ++r) {
+        const size_t end = r + 1 < _runs.size() ? _runs[r + 1].firstVertex : _vertices.size();
+        Box box{1e30f, 1e30f, -1e30f, -1e30f};
+        for (size_t i = _runs[r].firstVertex; i < end; ++i) {
+            const Vertex& v = _vertices[i];
+            const float cx = matrix.at(0, 0) * v.x + matrix.at(0, 1) * v.y + matrix.at(0, 2) * v.z + matrix.at(0, 3);
+            const float cy = matrix.at(1, 0) * v.x + matrix.at(1, 1) * v.y + matrix.at(1, 2) * v.z + matrix.at(1, 3);
+            const float cw = matrix.at(3, 0) * v.x + matrix.at(3, 1) * v.y + matrix.at(3, 2) * v.z + matrix.at(3, 3);
+            if (!(cw > 1e-6f)) {
+                box = {-1e30f, -1e30f, 1e30f, 1e30f};
+                break;
+            }
+            const float px = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
+            const float py = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
+            box.x0 = std::min(box.x0, px - 1.0f);
+            box.y0 = std::min(box.y0, py - 1.0f);
+            box.x1 = std::max(box.x1, px + 1.0f);
+            box.y1 = std::max(box.y1, py + 1.0f);
+        }
+        _boxes[r] = box;
+    }
+    // Each run joins the latest draw of its stencil state with room for its
+    // textures, unless a draw after that one covers a pixel the run covers
+    // (then the run cannot be drawn before it and starts a draw of its own).
+    constexpr size_t kLookBack = 48;
+    _draws.clear();
+    size_t used = 0;
+    for (uint32_t r = 0; r < _runs.size(); ++r) {
+        const Run& run = _runs[r];
+        // nothing of a run wholly off the target is drawn (its stencil
+        // marks too would land off it)
+        const Box& box = _boxes[r];
+        const bool off = box.x1 < 0.0f || box.y1 < 0.0f || box.x0 > static_cast<float>(width) ||
+                         box.y0 > static_cast<float>(height);
+        if (run.indexCount == 0 || off) continue;
+        size_t target = SIZE_MAX;
+        for (size_t d = _draws.size(); d-- > 0 && _draws.size() - d <= kLookBack;) {
+            Run& draw = _draws[d];
+            if (draw.stencil == run.stencil) {
+                int room = kTextureSlots - draw.textureCount;
+                for (int i = 0; i < run.textureCount && room >= 0; ++i) {
+                    bool present = false;
+                    for (int k = 0; k < draw.textureCount; ++k) present |= draw.textures[k] == run.textures[i];
+                    room -= present ? 0 : 1;
+                }
+                if (room >= 0) {
+                    target = d;
+                    break;
+                }
+            }
+            bool overlaps = false;
+            for (uint32_t m : _members[d]) overlaps |= _boxes[m].Overlaps(_boxes[r]);
+            if (overlaps) break;
+        }
+        if (target == SIZE_MAX) {
+            target = _draws.size();
+            Run draw{};
+            draw.stencil = run.stencil;
+            _draws.push_back(draw);
+            if (_members.size() <= used) _members.emplace_back();
+            _members[used++].clear();
+        }
+        Run& draw = _draws[target];
+        // the run's vertices name their textures by the draw's slots
+        float slotOf[kTextureSlots];
+        for (int i = 0; i < run.textureCount; ++i) {
+            int k = 0;
+            while (k < draw.textureCount && draw.textures[k] != run.textures[i]) ++k;
+            if (k == draw.textureCount) draw.textures[draw.textureCount++] = run.textures[i];
+            slotOf[i] = static_cast<float>(k);
+        }
+        const size_t end = r + 1 < _runs.size() ? _runs[r + 1].firstVertex : _vertices.size();
+        for (size_t i = run.firstVertex; i < end; ++i) {
+            Vertex& v = _vertices[i];
+            v.slot = slotOf[static_cast<int>(v.slot + 0.5f)];
+        }
+        _members[target].push_back(r);
+    }
+    // the draws' indices, each draw's runs in their queued order
+    _drawIndices.clear();
+    for (size_t d = 0; d < _draws.size(); ++d) {
+        _draws[d].firstIndex = _drawIndices.size();
+        for (uint32_t m : _members[d]) {
+            const Run& run = _runs[m];
+            _drawIndices.insert(_drawIndices.end(), _indices.begin() + static_cast<std::ptrdiff_t>(run.firstIndex),
+                                _indices.begin() + static_cast<std::ptrdiff_t>(run.firstIndex + run.indexCount));
+        }
+        _draws[d].indexCount = _drawIndices.size() - _draws[d].firstIndex;
+    }
+}
+
 void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool depthTest) {
     _lastDrawCalls = 0;
     if (_indices.empty() || width <= 0 || height <= 0 || !_cache) {
@@ -280,28 +408,31 @@ void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool d
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    MergeRuns(matrix, width, height);
     _shader.Use();
     glUniformMatrix4fv(_shader.Uniform("uMatrix"), 1, GL_FALSE, matrix.m);
-    glUniform1i(_shader.Uniform("uTex"), 0);
+    static const GLint kUnits[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(_shader.Uniform("uTex"), kTextureSlots, kUnits);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
-                 _indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_drawIndices.size() * sizeof(uint32_t)),
+                 _drawIndices.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(12));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(20));
-    glActiveTexture(GL_TEXTURE0);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(36));
     static const GLenum kCompare[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     static const GLenum kOp[] = {GL_REPLACE, GL_INCR, GL_DECR};
     const GLint alphaClip = _shader.Uniform("uAlphaClip");
-    for (const Run& run : _runs) {
+    for (const Run& run : _draws) {
         if (run.indexCount == 0) continue;
         const Stencil& st = run.stencil;
         const bool test = st.compare != Stencil::Compare::Disabled;
@@ -317,13 +448,17 @@ void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool d
         }
         glColorMask(st.colorWrite, st.colorWrite, st.colorWrite, GL_FALSE);
         glUniform1f(alphaClip, st.write ? 0.01f : -1.0f);
-        const Texture2D* tex = run.texture ? run.texture : Texture2D::White().get();
-        glBindTexture(GL_TEXTURE_2D, _cache->Get(*tex));
+        for (int i = 0; i < run.textureCount; ++i) {
+            const Texture2D* tex = run.textures[i] ? run.textures[i] : Texture2D::White().get();
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+            glBindTexture(GL_TEXTURE_2D, _cache->Get(*tex));
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
         ++_lastDrawCalls;
     }
-    for (GLuint i = 0; i < 3; ++i) glDisableVertexAttribArray(i);
+    glActiveTexture(GL_TEXTURE0);
+    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);

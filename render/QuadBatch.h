@@ -22,8 +22,13 @@ struct ScreenRect {
 
 /// 2D drawing in screen pixels for the UI and debug overlays: coloured
 /// rectangles, images (tinted, sliced, partly filled) and text. Calls queue
-/// triangles; Flush draws them in call order (later on top), batching
-/// neighbours that share a texture. With a transform set, positions given
+/// triangles; Flush draws them in call order (later on top) in as few draw
+/// calls as it can: neighbours with the same stencil state share one draw
+/// as long as they use at most kTextureSlots textures between them (each
+/// vertex names its texture's slot), and a later draw joins an earlier one
+/// of its state when it covers none of the pixels drawn in between (so that
+/// every pixel still sees the same draws in the same order: bars over
+/// figures, each with its own stencil mask, share a handful of draws). With a transform set, positions given
 /// to the calls are local units carried by it into pixels, or into the
 /// world for a batch flushed through a camera (world-space UI).
 class QuadBatch {
@@ -60,6 +65,10 @@ public:
                    colorWrite == o.colorWrite && op == o.op;
         }
     };
+
+    /// Textures one draw call may read (GLES 3 and WebGL 2 give at least 16
+    /// to the fragment shader).
+    static constexpr int kTextureSlots = 8;
 
     QuadBatch() = default;
     ~QuadBatch();
@@ -121,15 +130,30 @@ private:
     struct Vertex {
         float x, y, z, u, v;
         float r, g, b, a;
+        float slot;
     };
+    /// Triangles drawn by one call: their textures by slot (null: plain
+    /// colour, drawn with the white texture) and one stencil state.
     struct Run {
-        const Texture2D* texture;
+        const Texture2D* textures[kTextureSlots];
+        int textureCount;
         Stencil stencil;
         size_t firstIndex;
         size_t indexCount;
+        size_t firstVertex;
     };
+    /// The pixels a run may touch on the target (a box, grown by a pixel).
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+    };
+    /// Runs grouped into the draws of a flush: each queued run joins the
+    /// latest draw of its state it may move up to, or starts one.
+    void MergeRuns(const Matrix4x4& matrix, int width, int height);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture);
-    void BeginRun(const Texture2D* texture);
+    /// The slot of texture in the current run, which it joins (or a new
+    /// run when the stencil changed or the run's slots are taken).
+    float BeginRun(const Texture2D* texture);
     Vertex MakeVertex(float x, float y, float u, float v, Color c) const;
     void FlushWith(const Matrix4x4& matrix, int width, int height, bool depthTest);
     void Clear();
@@ -140,6 +164,11 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<Run> _runs;
+    // MergeRuns' lists, kept for the next flush
+    std::vector<Box> _boxes;
+    std::vector<Run> _draws;
+    std::vector<std::vector<uint32_t>> _members;  // queued runs of each draw
+    std::vector<uint32_t> _drawIndices;
     Stencil _stencil;
     Matrix4x4 _transform;
     bool _hasTransform = false;

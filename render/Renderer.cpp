@@ -542,6 +542,7 @@ void Renderer::Submit() {
     _stats.overlayQuads += _worldUI.quadCount();
     _worldUI.FlushInWorld(_viewProj, _width, _height);
     _stats.drawCalls += _worldUI.drawCalls();
+    _stats.drawCalls2D += _worldUI.drawCalls();
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -558,6 +559,7 @@ void Renderer::DrawOverlay() {
     _stats.overlayQuads += _overlay.quadCount();
     _overlay.Flush(_width, _height);
     _stats.drawCalls += _overlay.drawCalls();
+    _stats.drawCalls2D += _overlay.drawCalls();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 

@@ -4,15 +4,10 @@
 # physics or the play, look at what it prints, and commit the recordings.
 #   chest_win:  level 1, the bot wins it at the chest
 #   boss_win:   level 3 with start level 20, the bot beats the boss
-<<<<<<< HEAD
 #   trap_loss:  one tap to start and nothing else: the archer runs down the
-#               middle of the road into the traps; the first level (19 first,
+#               middle of the road into the traps; the first level (11 first,
 #               then 1..21) whose last blow is a trap's, else the first lost
 #               after a trap sprang on the archer
-=======
-#   trap_loss:  level 11, one tap to start and nothing else: the archer runs
-#               down the middle of the road and its last blow is a trap's
->>>>>>> campaign
 # ctest replays each (Replay.<name>) and fails at the first frame and field
 # that differ. Builds the release preset first (FLETCHWAY_JOBS jobs).
 set -euo pipefail
@@ -48,21 +43,17 @@ progress boss '{"level":3,"playerStartLevel":20}'
 # afresh; the levels are tried in turn until one is lost to a trap, and the
 # second pass stops a second after the lose screen shows.
 tap() {
-<<<<<<< HEAD
   local record="{\"level\":$2}"
-=======
-  local record='{"level":11}'
->>>>>>> campaign
   printf 'fletchway-recording 1\nbuild %s\nseed 1\nscreen 390 844\nframes %d\n' "$("$bin" --build-identity)" "$1"
   printf 'progress %d\n%s\n' "${#record}" "$record"
   printf 'fields %s\n' "$fields"
   printf 'p 90 1 1 0 195 380\np 91 0 1 1 195 380\nend\n'
 }
-# The first level (19 first) whose last blow is a trap's, else the first
+# The first level (11 first) whose last blow is a trap's, else the first
 # lost after running into a trap.
 trap_level=""
 for pass in last any; do
-  for level in 19 $(seq 1 21); do
+  for level in 11 $(seq 1 21); do
     tap 4000 "$level" > "$tmp/tap.fwrec"
     "$bin" --headless --replay "$tmp/tap.fwrec" --record "$tmp/trap_long.fwrec" --log "$tmp/trap.log" 2>/dev/null
     if [ "$pass" = last ]; then
@@ -74,7 +65,7 @@ for pass in last any; do
   done
 done
 lost="$(awk '$1=="d" && $3=="lose" {print $2; exit}' "$tmp/trap_long.fwrec")"
-tap "$(( ${lost:-3939} + 60 ))" "${trap_level:-19}" > "$tmp/tap.fwrec"
+tap "$(( ${lost:-3939} + 60 ))" "${trap_level:-11}" > "$tmp/tap.fwrec"
 "$bin" --headless --replay "$tmp/tap.fwrec" --record "$out/trap_loss.fwrec" --log "$tmp/trap.log" 2>/dev/null
 echo "trap_loss: level ${trap_level:-none} ($pass blow a trap's)"
 
@@ -93,5 +84,9 @@ grep -q 'tapping the chest' "$tmp/chest.log" || { echo "  chest_win: the bot nev
 check boss_win win
 grep -q 'circling the boss' "$tmp/boss.log" || { echo "  boss_win: the bot never fought the boss" >&2; status=1; }
 check trap_loss lose
-grep -q 'Trap Use' "$tmp/trap.log" || { echo "  trap_loss: no trap sprang on the archer" >&2; status=1; }
+if [ "$pass" = last ]; then
+  grep -B1 '^round_fail' "$tmp/trap.log" | grep -q 'Trap Use' || { echo "  trap_loss: the last blow was not a trap's" >&2; status=1; }
+else
+  grep -q 'Trap Use' "$tmp/trap.log" || { echo "  trap_loss: no trap sprang on the archer" >&2; status=1; }
+fi
 exit "$status"

@@ -15,9 +15,19 @@ constexpr float kDuckAttack = 0.03f;    // s to follow a loud sound down
 constexpr float kDuckRelease = 0.45f;   // s to come back up
 constexpr float kLimiterRelease = 0.15f;
 constexpr float kCeiling = 0.92f;       // peak level the limiter holds
-constexpr float kReferenceDistance = 8.0f;  // world units heard at full level
+// Distance: full level up to the reference, then 1 / (1 + rolloff (d - ref) / ref).
+// The listener is the camera, 9 units behind the archer on the road and 20
+// to 32 over the boss circle: the archer's own sounds stay near full level,
+// a boss across the circle loses 3 dB, the far end of the road about 7.
+constexpr float kReferenceDistance = 16.0f;  // world units heard at full level
+constexpr float kRolloff = 0.5f;
 constexpr float kPanWidth = 0.6f;       // how far to one side a sound can sit
 constexpr int kMaxFading = 16;          // cut voices fading out beside the limit
+// The copies of one clip after the first in a frame come this much later
+// each and this much quieter each: two arrows landing together are heard as
+// a quick double hit, not as one sound twice as loud.
+constexpr float kCopyLag = 0.012f;      // s
+constexpr float kCopyGain = 0.7f;
 constexpr size_t kBlock = 512;
 
 float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate); }
@@ -44,7 +54,8 @@ void AudioMixer::Place(Voice& v, Vector3 position, const PlayOptions& o) const {
     if (o.spatial) {
         Vector3 d = position - _listener;
         float distance = d.magnitude();
-        if (std::isfinite(distance) && distance > kReferenceDistance) gain *= kReferenceDistance / distance;
+        if (std::isfinite(distance) && distance > kReferenceDistance)
+            gain /= 1.0f + kRolloff * (distance - kReferenceDistance) / kReferenceDistance;
         if (std::isfinite(distance) && distance > 0.01f)
             pan = std::clamp(Vector3::Dot(d / distance, _right), -1.0f, 1.0f) * kPanWidth;
     }
@@ -76,16 +87,19 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
         return false;
     }
     const AudioClip& clip = *shared;
-    if (o.maxPerFrame > 0) {
-        int& starts = _startsThisFrame[clip.id.value()];
-        if (starts >= o.maxPerFrame) {
-            ++_dropped;
-            return false;
-        }
-        ++starts;
+    int& starts = _startsThisFrame[clip.id.value()];
+    if (o.maxPerFrame > 0 && starts >= o.maxPerFrame) {
+        ++_dropped;
+        return false;
     }
+    const int copy = starts;
     Voice v;
     Place(v, position, o);
+    if (copy > 0) {
+        const float g = std::pow(kCopyGain, static_cast<float>(std::min(copy, 8)));
+        v.gainLeft *= g, v.gainRight *= g, v.level *= g;
+        v.wait = static_cast<uint32_t>(std::min(copy, 8) * kCopyLag * kSampleRate);
+    }
     float pitch = std::isfinite(o.pitch) ? std::clamp(o.pitch, 0.25f, 4.0f) : 1.0f;
     if (o.pitchVariation > 0.0f) {
         const float u = Random::Sound().Range(-1.0f, 1.0f);  // the sound stream: the game's draws never shift
@@ -125,6 +139,8 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
         }
     }
     v.clip = std::move(shared);
+    ++starts;
+    _lastLevel = v.level;
     _voices.push_back(std::move(v));
     ++_started;
     return true;
@@ -172,7 +188,14 @@ bool AudioMixer::AddVoice(Voice& v, float* mix, size_t frames) {
     const size_t length = c.samples.size() / c.channels;
     const int16_t* s = c.samples.data();
     constexpr float kScale = 1.0f / 32768.0f;
-    for (size_t f = 0; f < frames; ++f) {
+    size_t f = 0;
+    if (v.wait > 0) {
+        const size_t skip = std::min<size_t>(v.wait, frames);
+        v.wait -= static_cast<uint32_t>(skip);
+        f = skip;
+        if (v.stopping) return false;  // cut before it began
+    }
+    for (; f < frames; ++f) {
         const size_t i = static_cast<size_t>(v.position);
         if (i + 1 >= length) return false;
         const float t = static_cast<float>(v.position - i);
@@ -251,7 +274,7 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
                 const float x = std::isfinite(_mix[2 * f + c]) ? _mix[2 * f + c] : 0.0f;
                 _dcOut[c] = x - _dcIn[c] + 0.9993f * _dcOut[c];
                 _dcIn[c] = x;
-                y[c] = _dcOut[c];
+                y[c] = _dcOut[c] * AudioMixer::kMasterGain;
             }
             const float peak = std::max(std::fabs(y[0]), std::fabs(y[1]));
             if (peak * _limiter > kCeiling)

@@ -19,7 +19,7 @@ public:
     struct Sound {
         std::string event;
         AssetRef<SoundDefinition> sound;
-        /// Relative volume (1: the sound's own level).
+        /// Relative volume (1: the sound's own level; 0 silences the event).
         float volume = 1.0f;
         /// Copies that may start in one frame (0: any number).
         int maxPerFrame = 2;

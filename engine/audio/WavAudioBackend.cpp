@@ -1,7 +1,9 @@
 #include "engine/audio/WavAudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -30,7 +32,30 @@ std::unique_ptr<WavAudioBackend> WavAudioBackend::Open(const std::string& path) 
     return b;
 }
 
+bool WavAudioBackend::WriteLabels(const std::string& path) {
+    if (_labels) std::fclose(_labels);
+    _labels = std::fopen(path.c_str(), "w");
+    if (!_labels) Debug::Log(Format("Cannot write the sound labels {0}; they are not listed", path));
+    return _labels != nullptr;
+}
+
+void WavAudioBackend::Label(const AudioClip* clip, bool played, const char* prefix, const PlayOptions* options) {
+    if (!_labels) return;
+    const double at = static_cast<double>(_frames) / AudioMixer::kSampleRate;
+    double end = at;
+    if (played && clip && clip->sampleRate > 0 && clip->channels > 0) {
+        const double pitch = options && options->pitch > 0.0f ? options->pitch : 1.0;
+        end += static_cast<double>(clip->samples.size() / clip->channels) / clip->sampleRate / pitch;
+    }
+    std::fprintf(_labels, "%.6f\t%.6f\t%s%s", at, end, played ? prefix : "not played: ",
+                 clip && !clip->name.empty() ? clip->name.c_str() : "(none)");
+    // a sound's level as placed, in dB of its clip's own
+    if (played && options) std::fprintf(_labels, " (%+.1f dB)", 20.0 * std::log10(std::max(_mixer.lastLevel(), 1e-5f)));
+    std::fputc('\n', _labels);
+}
+
 WavAudioBackend::~WavAudioBackend() {
+    if (_labels) std::fclose(_labels);
     if (!_file) return;
     WriteHeader();
     if (std::fclose(_file) != 0 && !_failed) Debug::Log(Format("The sound file {0} could not be completed", _path));
@@ -55,16 +80,22 @@ void WavAudioBackend::WriteHeader() {
 }
 
 void WavAudioBackend::Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) {
-    _mixer.Play(clip, position, options);
+    Label(&clip, _mixer.Play(clip, position, options), "", &options);
 }
 
-void WavAudioBackend::PlayMusic(const AudioClip* clip, float volume) { _mixer.PlayMusic(clip, volume); }
+void WavAudioBackend::PlayMusic(const AudioClip* clip, float volume) {
+    _mixer.PlayMusic(clip, volume);
+    Label(clip, true, "music: ", nullptr);
+}
 
 void WavAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
-    _mixer.Play(clip, position, options);
+    Label(clip.get(), _mixer.Play(clip, position, options), "", &options);
 }
 
-void WavAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) { _mixer.PlayMusic(clip, volume); }
+void WavAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) {
+    _mixer.PlayMusic(clip, volume);
+    Label(clip.get(), true, "music: ", nullptr);
+}
 
 void WavAudioBackend::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     _mixer.SetListener(position, forward, up);

@@ -26,6 +26,13 @@ public:
     void SetListener(Vector3 position, Vector3 forward, Vector3 up) override;
     void EndFrame(float seconds) override;
 
+    /// Also lists every sound asked for in a text file of labels (one line
+    /// each: start and end in seconds of game time, tab-separated, and the
+    /// clip's name; "not played: NAME" for a sound the mixer refused, "music:
+    /// NAME" when the loop changes), the label track of sound editors. False
+    /// (logged) when the file cannot be written.
+    bool WriteLabels(const std::string& path);
+
     AudioMixer& mixer() { return _mixer; }
     /// Stereo frames written so far.
     uint64_t framesWritten() const { return _frames; }
@@ -33,8 +40,10 @@ public:
 private:
     WavAudioBackend() = default;
     void WriteHeader();
+    void Label(const AudioClip* clip, bool played, const char* prefix, const PlayOptions* options);
 
     std::FILE* _file = nullptr;
+    std::FILE* _labels = nullptr;
     std::string _path;
     AudioMixer _mixer;
     double _seconds = 0.0;

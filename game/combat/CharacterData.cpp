@@ -32,6 +32,8 @@ constexpr int kMoneyPerKillLevel = 10;
 float PercentStep(float value, float percent) { return std::floor(value * (percent / 100.0f)); }
 
 bool IsPlayer(const Character* c) { return c && dynamic_cast<const PlayerCharacter*>(c) != nullptr; }
+// The kind a character's sounds go by in the sound bank ("Hurt.Boss").
+const char* SoundKind(const Character* c) { return IsPlayer(c) ? "Player" : c && c->isBoss ? "Boss" : "Enemy"; }
 }  // namespace
 
 // ---- Stats ----
@@ -143,8 +145,7 @@ void CharacterData::DecreaseHealth(int amount, const AttackData& attackData) {
     }
     // a blow is heard, the ticks of a burn or a poisoning are not (their effect sounded when it landed)
     if (_health <= 0.0f || attackData.GetDamage(DamageType::Physical) > 0)
-        AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", IsPlayer(_character.Get()) ? "Player" : "Enemy",
-                           transform()->position());
+        AudioManager::Emit(_health > 0.0f ? "Hurt" : "Death", SoundKind(_character.Get()), transform()->position());
     if (_health > 0.0f) return;
 
     Character* source = attackData.Source();
@@ -241,7 +242,7 @@ void CharacterData::ChangeLevel(int amount) {
     AddVFX(VFXType::Buff_LevelUp, kLevelUpEffectOffset, kLevelUpEffectDuration);
     if (Character* self = _character.Get()) self->PlayAnimation("level_up");
     HapticManager::HapticMedium();
-    AudioManager::Emit("LevelUp", transform()->position());
+    AudioManager::Emit("LevelUp", IsPlayer(_character.Get()) ? "Player" : "Enemy", transform()->position());
 }
 
 void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
@@ -255,7 +256,7 @@ void CharacterData::UpdateStartLevel(int amount, bool ignoreAnimation) {
     Character* self = _character.Get();
     const Vector3 feet = self ? self->transform()->position() : transform()->position();
     VFXManager::PlayVFX(VFXType::Buff_LevelUp, feet + kLevelUpEffectOffset);
-    AudioManager::Emit("LevelUp", feet);
+    AudioManager::Emit("LevelUp", IsPlayer(self) ? "Player" : "Enemy", feet);
     if (self) self->PlayAnimation("level_up");
 }
 

@@ -60,6 +60,7 @@ void AudioManager::PlayEvent(std::string_view event, Vector3 position) {
         }
         return;
     }
+    if (s->volume <= 0.0f) return;  // silenced by the author: no voice is taken
     Audio::Play(s->sound->sharedClip(), position, s->Options());
 }
 

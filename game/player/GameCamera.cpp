@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Singleton.h"
 #include "engine/scene/Transform.h"
+#include "game/characters/Character.h"
 #include "game/core/GameCore.h"
 #include "game/core/LevelController.h"
 #include "game/core/PlayerManager.h"
@@ -34,13 +35,33 @@ Vector3 GameCamera::PhaseOffset(Vector3 o) const {
     return {right.x * o.x + forward.x * o.z, o.y, right.z * o.x + forward.z * o.z};
 }
 
-Vector3 GameCamera::GoalDirection(Vector3 r) const {
-    const Vector3 targetForward = Target->forward();
+Vector3 GameCamera::GoalDirection(Vector3 r, float yaw) const {
+    const Vector3 targetForward = Quaternion::AngleAxis(yaw, Vector3::up()) * Target->forward();
     const Transform* self = transform();
     // Adding the two turned directions tilts the view by about half of each angle.
     const Vector3 a = Quaternion::AngleAxis(r.x, self->right()) * targetForward;
     const Vector3 b = Quaternion::AngleAxis(r.y, self->up()) * targetForward;
     return (a + b).normalized();
+}
+
+float GameCamera::BossBearing(Vector3 from) {
+    if (!_boss) {
+        GameCore* core = GameCore::Instance();
+        LevelController* level = core ? core->CurrentLevel.Get() : nullptr;
+        if (!level) return 0.0f;
+        for (Character* c : level->gameObject()->GetComponentsInChildren<Character>())
+            if (c->isBoss && !c->isDead) {
+                _boss = c;
+                break;
+            }
+    }
+    const Character* boss = _boss.Get();
+    if (!boss || boss->isDead) return 0.0f;
+    Vector3 toBoss = boss->transform()->position() - from;
+    Vector3 forward = Target->forward();
+    toBoss.y = forward.y = 0.0f;
+    if (toBoss.sqrMagnitude() < 1e-6f || forward.sqrMagnitude() < 1e-6f) return 0.0f;
+    return Vector3::SignedAngle(forward, toBoss, Vector3::up());
 }
 
 void GameCamera::LateUpdate() {
@@ -58,12 +79,22 @@ void GameCamera::LateUpdate() {
         default: following = false; break;
     }
     if (following) {
+        offset = PhaseOffset(phaseOffset);
+        float yaw = 0.0f;
+        if (state == CameraState::Boss3D && boss3DFraming > 0.0f) {
+            const Vector3 at = target->position();
+            const float bearing = BossBearing({at.x + offset.x, offset.y, at.z + offset.z});
+            _framingAngle = Mathf::SmoothDamp(_framingAngle, Mathf::Clamp01(boss3DFraming) * bearing,
+                                              _framingVelocity, boss3DFramingTime, Mathf::Infinity, dt);
+            yaw = _framingAngle;
+        } else {
+            _framingAngle = _framingVelocity = 0.0f;
+        }
         if (FocusOnTarget) {
-            const Vector3 goal = GoalDirection(phaseRotation);
+            const Vector3 goal = GoalDirection(phaseRotation, yaw);
             self->SetForward(Vector3::SmoothDamp(self->forward(), goal, velocityR, lerpRotationMultiplier,
                                                  Mathf::Infinity, dt));
         }
-        offset = PhaseOffset(phaseOffset);
     } else {
         const Vector3 forward = target->forward();
         offset = {forward.x * startOffset.z, startOffset.y, forward.z * startOffset.z};
@@ -76,6 +107,7 @@ void GameCamera::LateUpdate() {
 void GameCamera::ResetCamera() {
     Debug::Log("ResetCamera()");
     StopAllCoroutines();
+    _boss = nullptr;
     FocusOnTarget = true;
     lerpPositionMultiplier = lerpRotationMultiplier = kResetSmoothing;
     state = CameraState::Gameplay;
@@ -92,6 +124,7 @@ void GameCamera::ResetCamera() {
 }
 
 void GameCamera::SetBossCamera() {
+    _boss = nullptr;
     lerpPositionMultiplier = kBossPositionSmoothing;
     lerpRotationMultiplier = kBossRotationSmoothing;
     if (_fixedBossView) {
@@ -181,6 +214,8 @@ FW_REFLECT(GameCamera) {
         .Field("finishRotation", &GameCamera::finishRotation)
         .Field("boss3DOffset", &GameCamera::boss3DOffset)
         .Field("boss3DRotation", &GameCamera::boss3DRotation)
+        .Field("boss3DFraming", &GameCamera::boss3DFraming)
+        .Field("boss3DFramingTime", &GameCamera::boss3DFramingTime)
         .Field("winRotation", &GameCamera::winRotation)
         .Field("winOffset", &GameCamera::winOffset)
         .Field("state", &GameCamera::state)

@@ -7,6 +7,7 @@
 #include "game/player/CameraState.h"
 
 class Camera;
+class Character;
 class Transform;
 
 /// The main camera's controller: follows a target (the player controller)
@@ -14,8 +15,10 @@ class Transform;
 /// forward tilted by the phase's angles. Position and view direction ease
 /// toward their goals by critically damped smoothing. Offsets are x right,
 /// y height (absolute, whatever the target's height), z along the target's
-/// forward; angles are degrees (x pitch, y yaw). Runs after the frame's
-/// updates so that it sees where the path and the figure ended up.
+/// forward; angles are degrees (x pitch, y yaw). In the following boss view
+/// the target's forward is first turned toward the boss by boss3DFraming.
+/// Runs after the frame's updates so that it sees where the path and the
+/// figure ended up.
 class GameCamera : public Behaviour {
 public:
     static GameCamera* Instance();
@@ -44,6 +47,14 @@ public:
     /// Following boss view.
     Vector3 boss3DOffset;
     Vector3 boss3DRotation;
+    /// Following boss view: the share (0 to 1) of the boss's bearing, seen
+    /// from behind the archer, that the view turns by. A half puts the archer
+    /// and the boss at equal angles either side of the screen's middle, so a
+    /// narrow portrait frame holds both; 0 looks along the target's forward.
+    float boss3DFraming = 0.0f;
+    /// Smoothing time of that turn (s): short enough to keep up with a
+    /// boss's dash, long enough that the view does not jerk.
+    float boss3DFramingTime = 0.12f;
     Vector3 winRotation{40.0f, 0.0f, 0.0f};
     Vector3 winOffset{0.0f, 4.0f, -4.0f};
     Quaternion baseQuaternion;
@@ -86,8 +97,12 @@ private:
 
     /// The offset of a following phase from the target's horizontal axes.
     Vector3 PhaseOffset(Vector3 o) const;
-    /// The target's forward tilted by angles r about the camera's right and up axes.
-    Vector3 GoalDirection(Vector3 r) const;
+    /// The target's forward (turned by yaw degrees about world up) tilted by
+    /// angles r about the camera's right and up axes.
+    Vector3 GoalDirection(Vector3 r, float yaw = 0.0f) const;
+    /// The bearing (degrees about world up) of the current level's living
+    /// boss from the point `from`, against the target's forward; 0 without one.
+    float BossBearing(Vector3 from);
     /// One second's move from the current view to the fixed view of the
     /// current level's boss arena.
     Coroutine MoveCameraToBossArea();
@@ -96,4 +111,8 @@ private:
     void PlaceFixedBossView();
 
     bool _fixedBossView = false;
+    /// The boss the following boss view frames (found in the current level).
+    Ref<Character> _boss;
+    float _framingAngle = 0.0f;
+    float _framingVelocity = 0.0f;
 };

@@ -9,10 +9,12 @@
 #include "engine/rendering/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/GameCamera.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/SlidingFill.h"
 
 void CharacterBar::Start() {
@@ -22,6 +24,12 @@ void CharacterBar::Start() {
 }
 
 void CharacterBar::LateUpdate() {
+    // The bars step back while the round's result shows: the win and lose
+    // screens' texts stand over the archer.
+    if (Canvas* canvas = GetComponent<Canvas>()) {
+        const GameUI* ui = GameUI::Instance();
+        canvas->SetEnabled(!(ui && ui->resultShown()));
+    }
     GameCamera* cam = GameCamera::Instance();
     if (cam) transform()->SetForward(cam->transform()->forward());
     if (keepOnScreen) KeepOnScreen();

@@ -53,6 +53,12 @@ void GameUI::ShowLoseScreen(bool enable) {
     Show(_loseScreen, enable);
 }
 
+bool GameUI::resultShown() const {
+    const UI_WinScreen* win = _winScreen.Get();
+    const UI_LoseScreen* lose = _loseScreen.Get();
+    return (win && win->gameObject()->activeSelf()) || (lose && lose->gameObject()->activeSelf());
+}
+
 void GameUI::EnableTransitionScreen(bool enable, float delay) {
     if (UI_TransitionScreen* t = _transitionScreen.Get()) t->EnableTransition(enable, delay);
 }

@@ -46,6 +46,8 @@ public:
     void ShowGameScreen(bool enable);
     void ShowWinScreen(bool enable);
     void ShowLoseScreen(bool enable);
+    /// The win or the lose screen is up: the round's result is what shows.
+    bool resultShown() const;
     void EnableTransitionScreen(bool enable, float delay);
     void UpdateLevelNumber(int levelNumber);
     void UpdateLevelProgress(float value);

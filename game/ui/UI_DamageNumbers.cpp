@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/Character.h"
+#include "game/player/PlayerCharacter.h"
 
 namespace {
 /// Seconds a critical number takes to shrink from its pop to its size.
@@ -24,7 +25,7 @@ constexpr float kPopTime = 0.15f;
 constexpr float kPopScale = 1.35f;
 /// Canvas units between the three columns numbers of one volley spread
 /// over, and the extra start height of every other number.
-constexpr float kColumnStep = 92.0f;
+constexpr float kColumnStep = 120.0f;
 constexpr float kRowStep = 56.0f;
 /// Share of the life after which a number fades out.
 constexpr float kFadeStart = 0.55f;
@@ -67,6 +68,8 @@ void UI_DamageNumbers::HealthChanged(const CharacterData::HealthChange& change) 
 
 Color UI_DamageNumbers::ColorOf(const CharacterData::HealthChange& change) const {
     if (change.amount > 0) return healColor;
+    const Character* figure = change.data ? change.data->character() : nullptr;
+    if (dynamic_cast<const PlayerCharacter*>(figure)) return hurtColor;
     if (change.critical) return criticalColor;
     switch (change.element) {
         case DamageType::Fire: return fireColor;
@@ -233,6 +236,7 @@ FW_REFLECT(UI_DamageNumbers) {
         .Field("damageColor", &D::damageColor)
         .Field("criticalColor", &D::criticalColor)
         .Field("healColor", &D::healColor)
+        .Field("hurtColor", &D::hurtColor)
         .Field("fireColor", &D::fireColor)
         .Field("iceColor", &D::iceColor)
         .Field("lightingColor", &D::lightingColor)

@@ -16,7 +16,9 @@ class Transform;
 
 /// Hits made visible: a number rises and fades over every figure whose
 /// health changes (damage white, critical hits bigger and gold, damage
-/// carried mostly by an element in its colour, heals green with a "+"),
+/// carried mostly by an element in its colour, heals green with a "+"; what
+/// the archer loses is red, whatever its kind, so it never reads as a hit
+/// of the archer's own),
 /// and a hit figure flashes white for a moment. A number rides along with
 /// its figure as it rises, so that a running figure does not leave it behind.
 ///
@@ -49,6 +51,8 @@ public:
     Color damageColor = Color::white();
     Color criticalColor{1.0f, 0.8f, 0.15f, 1.0f};
     Color healColor{0.37f, 0.9f, 0.35f, 1.0f};
+    /// Damage the archer takes.
+    Color hurtColor{1.0f, 0.3f, 0.27f, 1.0f};
     Color fireColor{1.0f, 0.48f, 0.16f, 1.0f};
     Color iceColor{0.44f, 0.83f, 1.0f, 1.0f};
     Color lightingColor{1.0f, 0.9f, 0.29f, 1.0f};

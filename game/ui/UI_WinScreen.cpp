@@ -1,13 +1,16 @@
 #include "game/ui/UI_WinScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/characters/Character.h"
 #include "game/combat/CharacterData.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
@@ -47,6 +50,12 @@ void UI_WinScreen::OnEnable() {
     _pressed = false;
     _elapsed = 0.0f;
     _coinsShown = -1;
+    // the game screen still names the boss of the fight just won
+    const GameUI* ui = GameUI::Instance();
+    const UI_GameScreen* game = ui ? ui->_gameScreen.Get() : nullptr;
+    const Character* boss = game ? game->boss() : nullptr;
+    _hold = boss && boss->isDead ? std::max(bossBeat, 0.0f) : 0.0f;
+    Reveal();
     const GameData* data = GameData::Instance();
     // shown before the stored level moves on: it is the level just won
     if (Text* t = levelText.Get()) t->text = Format("LEVEL {0}", data ? data->Level() : 0);
@@ -59,8 +68,22 @@ void UI_WinScreen::OnEnable() {
 
 void UI_WinScreen::Update() {
     _elapsed += Time::deltaTime;
-    const float share = countTime > 0.0f ? Mathf::Clamp01(_elapsed / countTime) : 1.0f;
+    Reveal();
+    const float counted = std::max(_elapsed - _hold, 0.0f);
+    const float share = countTime > 0.0f ? Mathf::Clamp01(counted / countTime) : 1.0f;
     ShowCoins(Mathf::RoundToInt(static_cast<float>(CoinsEarned()) * share));
+}
+
+void UI_WinScreen::Reveal() {
+    CanvasGroup* g = group.Get();
+    if (!g) return;
+    if (_hold <= 0.0f) {
+        g->alpha = 1.0f;
+        g->interactable = true;
+        return;
+    }
+    g->alpha = revealTime > 0.0f ? Mathf::Clamp01((_elapsed - _hold) / revealTime) : (_elapsed >= _hold ? 1.0f : 0.0f);
+    g->interactable = revealed();
 }
 
 void UI_WinScreen::ShowCoins(int coins) {
@@ -82,5 +105,8 @@ FW_REFLECT(UI_WinScreen) {
         .Field("secondStar", &UI_WinScreen::secondStar)
         .Field("thirdStar", &UI_WinScreen::thirdStar)
         .Field("countTime", &UI_WinScreen::countTime)
+        .Field("group", &UI_WinScreen::group)
+        .Field("bossBeat", &UI_WinScreen::bossBeat)
+        .Field("revealTime", &UI_WinScreen::revealTime)
         .Method("OnNextLevel", &UI_WinScreen::OnNextLevel);
 }

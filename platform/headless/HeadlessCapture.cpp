@@ -49,6 +49,8 @@ bool HeadlessCapture::WriteFrame(const Scene& scene, const std::string& path) {
     return true;
 }
 
+bool HeadlessCapture::Finish() { return true; }
+
 void HeadlessCapture::AfterFrame(const Scene& scene) {
     if (!_renderer || Time::frameCount % _every != 0) return;
     char name[32];

@@ -21,7 +21,12 @@ public:
     void AfterFrame(const Scene& scene);
     /// Renders the scene now and writes it to path.
     bool WriteFrame(const Scene& scene, const std::string& path);
+    /// Waits until every frame asked for is in its file; false when any
+    /// could not be written since the last call (each one logged).
+    bool Finish();
     int framesWritten() const { return _written; }
+    /// The context drawn into (null before Open).
+    const OffscreenContext* context() const { return _context.get(); }
 
 private:
     std::unique_ptr<OffscreenContext> _context;

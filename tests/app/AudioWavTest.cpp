@@ -27,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PersistentData.h"
+#include "tests/app/AppSession.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -75,24 +76,10 @@ private:
 class AudioWavTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Debug::SetConsoleEnabled(false);
-        Debug::AddSink(log);
-        Time::Reset();
-        Input::Reset();
-        Random::InitState(1);
-        PersistentData::SetPath(dir.path());
-        InstallDesktopServices();
+        session = std::make_unique<AppSession>(dir.path(), 1);
+        log = session->log;
     }
-    void TearDown() override {
-        Audio::SetBackend(nullptr);
-        Analytics::UseSink(nullptr);
-        Analytics::ResetState();
-        Haptics::SetBackend(nullptr);
-        PersistentData::SetPath("");
-        Debug::RemoveSink(log);
-        Input::Reset();
-        Resources::UnloadAll();
-    }
+    void TearDown() override { session.reset(); }
     void SwitchSoundOff() {
         FileSystem::CreateDirectories(dir / "data");
         FileSystem::ReplaceAllText(dir / "data/USER_DATA.json",
@@ -114,7 +101,8 @@ protected:
         return ReadWav(dir / "run.wav");
     }
     TempDir dir;
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    std::unique_ptr<AppSession> session;
+    std::shared_ptr<MemoryLogSink> log;
 };
 
 }  // namespace

@@ -40,40 +40,21 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
+#include "tests/app/AppSession.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-int Parse(std::vector<std::string> args, AppOptions& out) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), out);
-}
-
 /// Runs `fletchway --headless --autoplay --seed seed` for frames frames; returns the log.
 std::vector<std::string> Autoplay(const TempDir& dir, int frames, uint64_t seed = 1) {
     AppOptions options;
-    EXPECT_EQ(Parse({"fletchway", "--headless", "--autoplay", "--frames", std::to_string(frames), "--seed",
-                     std::to_string(seed), "--data-dir", dir.path()},
-                    options),
+    EXPECT_EQ(ParseArgs({"fletchway", "--headless", "--autoplay", "--frames", std::to_string(frames), "--seed",
+                         std::to_string(seed), "--data-dir", dir.path()},
+                        options),
               -1);
-    auto log = std::make_shared<MemoryLogSink>();
-    Debug::SetConsoleEnabled(false);
-    Debug::AddSink(log);
-    Time::Reset();
-    Input::Reset();
-    Random::InitState(options.seed);
-    PersistentData::SetPath(options.dataDir);
-    InstallDesktopServices();
+    AppSession session(options.dataDir, options.seed);
     EXPECT_EQ(RunHeadless(options), 0);
-    Analytics::UseSink(nullptr);
-    Analytics::ResetState();
-    Haptics::SetBackend(nullptr);
-    PersistentData::SetPath("");
-    Debug::RemoveSink(log);
-    Input::Reset();
-    Resources::UnloadAll();
-    return log->lines;
+    return session.log->lines;
 }
 
 int Count(const std::vector<std::string>& lines, const std::string& text) {
@@ -133,7 +114,7 @@ TEST(AutoplayTest, BotWinsTheThreeLevelsInARow) {
 TEST(AutoplayTest, NeedsTheHeadlessRun) {
     AppOptions options;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Parse({"fletchway", "--autoplay"}, options), 2);
+    EXPECT_EQ(ParseArgs({"fletchway", "--autoplay"}, options), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--autoplay needs --headless"), std::string::npos);
 }
 

@@ -1,6 +1,6 @@
 // The boss battles as the player sees them: the bot plays the boss levels of
 // the first three bosses and, through each whole fight, the camera keeps the
-// archer and the boss on screen and clear of the HUD's top.
+// archer and the whole boss on screen and clear of the HUD's top.
 #include <gtest/gtest.h>
 
 #include "app/AutoplayBot.h"
@@ -35,10 +35,13 @@ namespace {
 /// Pixels at the top of a 390×844 screen taken by the HUD (gear, money, level, boss bar).
 constexpr float kHudTop = 175.0f;
 
-/// The point (world) is on screen below the HUD's top.
-bool InView(const Camera& camera, Vector3 world) {
+/// Pixels from a boss's middle to its side on screen, about (arms and weapon out).
+constexpr float kBossHalfWidth = 45.0f;
+
+/// The point (world) is on screen below the HUD's top, at least `side` pixels from the left and right edges.
+bool InView(const Camera& camera, Vector3 world, float side = 0.0f) {
     const Vector3 s = camera.WorldToScreenPoint(world);
-    return s.z > 0.0f && s.x >= 0.0f && s.x <= Screen::width && s.y >= 0.0f && s.y <= Screen::height - kHudTop;
+    return s.z > 0.0f && s.x >= side && s.x <= Screen::width - side && s.y >= 0.0f && s.y <= Screen::height - kHudTop;
 }
 
 /// Plays stored level `level` with the bot; counts the frames of its boss
@@ -54,9 +57,10 @@ FightView PlayBossFight(int level) {
     AutoplayBot bot;
     constexpr float dt = 1.0f / 60.0f;
     for (int i = 0; i < 90; ++i) scene.Step(dt);
-    // a strong archer: the fight is the test, not the road
+    // an archer strong enough for the road and the fight, not so strong that
+    // the boss falls before it has run through its abilities
     GameData::Instance()->SetLevel(level);
-    GameData::Instance()->SetPlayerStartLevel(level + 6);
+    GameData::Instance()->SetPlayerStartLevel(6);
     GameCore::Instance()->NextLevel();
     for (int frame = 0; frame < 12000; ++frame) {
         bot.BeforeFrame(scene);
@@ -74,7 +78,7 @@ FightView PlayBossFight(int level) {
         if (gameCamera->state != CameraState::Boss3D) continue;
         ++view.frames;
         // the middle of each figure
-        view.bossSeen += InView(*camera, boss->transform()->position() + Vector3::up() * 1.2f) ? 1 : 0;
+        view.bossSeen += InView(*camera, boss->transform()->position() + Vector3::up() * 1.2f, kBossHalfWidth) ? 1 : 0;
         view.archerSeen += InView(*camera, archer->transform()->position() + Vector3::up() * 1.0f) ? 1 : 0;
     }
     return view;
@@ -98,8 +102,8 @@ TEST(BossViewTest, ArcherAndBossStayOnScreenThroughTheFight) {
         const FightView view = PlayBossFight(level);
         ASSERT_GT(view.frames, 300) << "the bot never fought the boss";
         EXPECT_EQ(view.archerSeen, view.frames);
-        // a boss at the top of its jump may leave the frame for a moment
-        EXPECT_GE(view.bossSeen, view.frames * 95 / 100) << view.bossSeen << " of " << view.frames << " frames";
+        // a boss at the top of its jump or at the end of a dash may touch the edge for a moment
+        EXPECT_GE(view.bossSeen, view.frames * 98 / 100) << view.bossSeen << " of " << view.frames << " frames";
     }
     Analytics::UseSink(nullptr);
     Analytics::ResetState();

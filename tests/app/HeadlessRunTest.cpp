@@ -9,36 +9,23 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PersistentData.h"
+#include "tests/app/AppSession.h"
 #include "tests/support/TempDir.h"
-
-namespace {
-int Parse(std::vector<std::string> args, AppOptions& out) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return ParseAppOptions(static_cast<int>(argv.size()), argv.data(), out);
-}
-}  // namespace
 
 // What `fletchway --headless --frames N --data-dir D` does: the real main
 // scene boots and leaves the default progress file in D/data.
 TEST(HeadlessRunTest, BootsTheMainSceneAndWritesTheProgressFile) {
     TempDir dir;
     AppOptions options;
-    ASSERT_EQ(Parse({"fletchway", "--headless", "--frames", "30", "--data-dir", dir.path()}, options), -1);
+    ASSERT_EQ(ParseArgs({"fletchway", "--headless", "--frames", "30", "--data-dir", dir.path()}, options), -1);
     EXPECT_EQ(options.dataDir, dir.path());
 
-    auto log = std::make_shared<MemoryLogSink>();
-    Debug::SetConsoleEnabled(false);
-    Debug::AddSink(log);
-    Time::Reset();
-    PersistentData::SetPath(options.dataDir);
-    InstallDesktopServices();
-    EXPECT_EQ(RunHeadless(options), 0);
-    Analytics::UseSink(nullptr);
-    Analytics::ResetState();
-    Haptics::SetBackend(nullptr);
-    PersistentData::SetPath("");
-    Debug::RemoveSink(log);
+    std::vector<std::string> lines;
+    {
+        AppSession session(options.dataDir, options.seed);
+        EXPECT_EQ(RunHeadless(options), 0);
+        lines = session.log->lines;
+    }
 
     EXPECT_EQ(FileSystem::ReadAllText(dir / "data/USER_DATA.json").value_or("<missing>"),
               R"({"dataVersion":1,"level":1,"questionIndex":0,"questionIndexObstacle":0,"zone":1,"bestScore":0,)"
@@ -46,5 +33,5 @@ TEST(HeadlessRunTest, BootsTheMainSceneAndWritesTheProgressFile) {
     EXPECT_TRUE(FileSystem::FileExists(dir / "analytics/standard_events.jsonl"));
     // A clean boot: the camera's snap behind the player once the level's
     // path is attached, then the end-of-run line.
-    EXPECT_EQ(log->lines, (std::vector<std::string>{"ResetCamera()", "Headless run ended after 30 frames"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ResetCamera()", "Headless run ended after 30 frames"}));
 }

@@ -19,6 +19,7 @@
 #include "engine/math/Random.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/PersistentData.h"
+#include "tests/app/AppSession.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -41,22 +42,8 @@ RunResult Fletchway(std::vector<std::string> args) {
     testing::internal::CaptureStdout();
     r.code = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
     if (r.code < 0) {
-        auto log = std::make_shared<MemoryLogSink>();
-        Debug::SetConsoleEnabled(false);
-        Debug::AddSink(log);
-        Time::Reset();
-        Input::Reset();
-        Random::InitState(options.seed);
-        PersistentData::SetPath(options.dataDir);
-        InstallDesktopServices();
+        AppSession session(options.dataDir, options.seed);
         r.code = RunHeadless(options);
-        Analytics::UseSink(nullptr);
-        Analytics::ResetState();
-        Haptics::SetBackend(nullptr);
-        PersistentData::SetPath("");
-        Debug::RemoveSink(log);
-        Input::Reset();
-        Resources::UnloadAll();
     }
     r.out = testing::internal::GetCapturedStdout();
     r.err = testing::internal::GetCapturedStderr();

@@ -1,5 +1,5 @@
 // Golden frames of the game's screens as a player sees them on a phone:
-// the real main scene and level 1 (the boss fight: the first boss level),
+// the real main scene and level 1 (the boss fights: each boss's first level),
 // rendered at 390×844 through surfaceless EGL (844×390 for the phone held
 // sideways).
 #include <gtest/gtest.h>
@@ -20,13 +20,17 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameData.h"
+#include "game/characters/Character.h"
+#include "game/combat/AttackData.h"
 #include "game/combat/CharacterData.h"
 #include "game/core/LevelController.h"
 #include "game/core/PlayerManager.h"
 #include "game/level/PowerUpIcons.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
+#include "game/ui/DevelopmentMode.h"
 #include "game/ui/GameUI.h"
+#include "game/ui/UI_CheatScreen.h"
 #include "game/ui/UI_DamageNumbers.h"
 #include "game/ui/UI_GameScreen.h"
 #include "game/ui/UI_SettingsScreen.h"
@@ -106,6 +110,23 @@ protected:
         ExpectMatchesGoldenFile(Render(), std::string(FW_SOURCE_DIR) + "/tests/app/golden/" + name + ".png", name);
     }
 
+    /// Stored level `level` played by the bot (the archer at start level 8)
+    /// until `frames` frames into its boss fight; false when it never got there.
+    bool PlayIntoBossFight(int level, int frames) {
+        GameData::Instance()->SetLevel(level);
+        GameData::Instance()->SetPlayerStartLevel(8);
+        core->NextLevel();
+        StepSeconds(1.0f);
+        AutoplayBot bot;
+        int fight = 0;
+        for (int frame = 0; frame < 9000 && fight < frames; ++frame) {
+            bot.BeforeFrame(*scene);
+            StepFrames(1);
+            if (ui->_gameScreen->boss()) ++fight;
+        }
+        return fight == frames;
+    }
+
     PlayerCharacter* Archer() const {
         const PlayerController* pc = PlayerManager::Instance()->PlayerController.Get();
         return pc ? pc->character.Get() : nullptr;
@@ -148,15 +169,27 @@ TEST_F(ScreensGoldenTest, CardOverTheStickAndTheArchersBarAtTheEdge) {
     PointerUp();
 }
 
-// Numbers over hit figures: plain, critical (bigger, gold), fire (orange) and
-// a heal (green), with the archer flashing from its hit.
+// Numbers over hit figures: on the goblin ahead plain, critical (bigger,
+// gold), fire (orange) and ice (light blue); on the archer a heal (green)
+// and a blow it takes (red), the archer flashing from it.
 TEST_F(ScreensGoldenTest, HitNumbersAndTheHitFlash) {
     core->StartLevel();
     StepSeconds(0.5f);
     PlayerCharacter* archer = Archer();
     ASSERT_NE(archer, nullptr);
-    CharacterData* data = archer->characterData();
-    auto hit = [&](int amount, bool critical, DamageType element) {
+    // the goblin of the level nearest the archer, brought a few steps ahead of it,
+    CharacterData* goblin = nullptr;
+    float nearest = 1e9f;
+    for (Character* c : core->CurrentLevel->gameObject()->GetComponentsInChildren<Character>())
+        if (c != archer && !c->isDead) {
+            const float d = (c->transform()->position() - archer->transform()->position()).magnitude();
+            if (d < nearest) nearest = d, goblin = c->characterData();
+        }
+    ASSERT_NE(goblin, nullptr);
+    // standing still (its behaviour off), so that its numbers and the archer's stand apart
+    goblin->character()->SetEnabled(false);
+    goblin->transform()->SetPosition(archer->transform()->position() + Vector3(2.0f, 0.0f, 9.0f));
+    auto change = [&](CharacterData* data, int amount, bool critical, DamageType element) {
         CharacterData::HealthChange c;
         c.data = data;
         c.amount = amount;
@@ -165,11 +198,12 @@ TEST_F(ScreensGoldenTest, HitNumbersAndTheHitFlash) {
         CharacterData::OnAnyHealthChange.Invoke(c);
         StepFrames(6);
     };
-    hit(-12, false, DamageType::Physical);
-    hit(-36, true, DamageType::Physical);
-    hit(-7, false, DamageType::Fire);
-    hit(25, false, DamageType::Physical);
-    hit(-9, false, DamageType::Ice);
+    change(goblin, -12, false, DamageType::Physical);
+    change(goblin, -36, true, DamageType::Physical);
+    change(goblin, -7, false, DamageType::Fire);
+    change(goblin, -9, false, DamageType::Ice);
+    change(archer->characterData(), 25, false, DamageType::Physical);
+    change(archer->characterData(), -8, false, DamageType::Physical);
     ExpectMatchesGolden("hit_numbers");
 }
 
@@ -208,6 +242,29 @@ TEST_F(ScreensGoldenTest, SettingsPanel) {
     ExpectMatchesGolden("settings_panel");
 }
 
+/// The game started for development (--dev): the tuning panel is there.
+class DevScreensGoldenTest : public ScreensGoldenTest {
+protected:
+    void SetUp() override {
+        DevelopmentMode::SetEnabled(true);
+        ScreensGoldenTest::SetUp();
+    }
+    void TearDown() override {
+        ScreensGoldenTest::TearDown();
+        DevelopmentMode::SetEnabled(false);
+    }
+};
+
+TEST_F(DevScreensGoldenTest, TuningPanel) {
+    core->StartLevel();
+    StepSeconds(0.5f);
+    UI_CheatScreen* tuning = ui->gameObject()->GetComponentInChildren<UI_CheatScreen>(true);
+    ASSERT_NE(tuning, nullptr);
+    tuning->OnOpen();
+    StepFrames(2);
+    ExpectMatchesGolden("tuning_panel");
+}
+
 TEST_F(ScreensGoldenTest, SidewaysPhone) {
     core->StartLevel();
     StepSeconds(0.5f);
@@ -216,22 +273,30 @@ TEST_F(ScreensGoldenTest, SidewaysPhone) {
     ExpectMatchesGolden("sideways_phone");
 }
 
-// The first boss level played by the bot into its fight: the boss's bar in
-// the progress bar's place, the archer and the boss both in the frame.
-TEST_F(ScreensGoldenTest, BossFight) {
-    GameData::Instance()->SetLevel(3);
-    GameData::Instance()->SetPlayerStartLevel(8);
-    core->NextLevel();
-    StepSeconds(1.0f);
-    AutoplayBot bot;
-    int fight = 0;
-    for (int frame = 0; frame < 6000 && fight < 150; ++frame) {
-        bot.BeforeFrame(*scene);
-        StepFrames(1);
-        if (ui->_gameScreen->boss()) ++fight;
-    }
-    ASSERT_EQ(fight, 150) << "the bot did not reach the boss";
-    ExpectMatchesGolden("boss_fight");
+// Each boss's first level played by the bot into its fight, 2.5 s in: the
+// boss's bar in the progress bar's place, the archer and the boss both in
+// the frame.
+class BossFightGolden : public ScreensGoldenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BossFightGolden, ArcherAndBossInTheFrameUnderTheBossBar) {
+    ASSERT_TRUE(PlayIntoBossFight(GetParam(), 150)) << "the bot did not reach the boss";
+    ExpectMatchesGolden("boss_fight_" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLevelOfEachBoss, BossFightGolden, ::testing::Values(3, 6, 9));
+
+// Lost in the boss fight, with the boss of the longest name: the health it had left.
+TEST_F(ScreensGoldenTest, LoseScreenInTheBossFight) {
+    ASSERT_TRUE(PlayIntoBossFight(6, 60)) << "the bot did not reach the boss";
+    Character* boss = ui->_gameScreen->boss();
+    ASSERT_NE(boss, nullptr);
+    CharacterData* data = boss->characterData();
+    AttackData hit(boss, nullptr);
+    hit.AddDamage(DamageType::Physical, static_cast<int>(data->health() - data->stats.health * 0.29f));
+    data->Damage(hit);
+    core->LevelLose();
+    StepSeconds(0.2f);
+    ExpectMatchesGolden("lose_screen_boss");
 }
 
 TEST_F(ScreensGoldenTest, LargeMoneyAmountsShrinkToStayOffTheCoin) {

@@ -215,7 +215,9 @@ TEST_F(LevelPlayTest, SpawnersMakeEachLevelsEnemiesOnTheRoad) {
             EXPECT_TRUE(underLevel) << name;
             // along the road, before the finish line
             EXPECT_LT(std::fabs(m->transform()->position().x), 6.0f) << name;
-            if (!m->isBoss) EXPECT_LT(m->transform()->position().z, root->Find("FinishLine")->position().z) << name;
+            if (!m->isBoss) {
+                EXPECT_LT(m->transform()->position().z, root->Find("FinishLine")->position().z) << name;
+            }
         }
         EXPECT_GE(goblins, 4);
         EXPECT_EQ(warriors > 0, c.warriors);

@@ -132,3 +132,20 @@ TEST_F(MainSceneTest, EveryButtonAndToggleOfTheSceneSoundsTheTapCue) {
     relay->Tap();
     EXPECT_EQ(audio->plays.size(), before + 1);
 }
+
+// A level's load raises its farther enemies' levels: that is set-up, not a
+// level-up the player sees, so it makes no level-up sound (an enemy's
+// level-up is silenced in the bank), while the archer's own still sounds.
+TEST_F(MainSceneTest, ALevelsLoadMakesNoLevelUpSound) {
+    GameData::Instance()->SetLevel(3);
+    core->StartLevel();
+    core->LevelLose();
+    const size_t before = audio->plays.size();
+    GameUI::Instance()->_loseScreen->OnRestartLevel();
+    StepSeconds(0.35f);
+    ASSERT_EQ(LevelName(), "Level_3");
+    for (size_t i = before; i < audio->plays.size(); ++i) EXPECT_NE(audio->plays[i].clip, "Sounds/LevelUp");
+    PlayerManager::Instance()->IncreasePlayerStartLevel(1);
+    ASSERT_FALSE(audio->plays.empty());
+    EXPECT_EQ(audio->plays.back().clip, "Sounds/LevelUp");
+}

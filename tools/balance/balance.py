@@ -174,7 +174,26 @@ def fmt(v, pattern="{:.0f}"):
     return "–" if v is None else pattern.format(v)
 
 
-def write_report(args, jobs, levels, present, wall, out_path):
+def uptime():
+    """The machine's `uptime` line (its load averages), or '' where there is none."""
+    try:
+        return subprocess.run(["uptime"], capture_output=True, text=True, timeout=5).stdout.strip()
+    except (OSError, subprocess.SubprocessError):
+        return ""
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.partition(":")[2].strip()
+    except OSError:
+        pass
+    return "unknown processor"
+
+
+def write_report(args, jobs, levels, present, wall, out_path, load_before):
     bots = [("default", 1.0), ("weak", args.weak)]
     sums = {name: summarise(jobs, name, levels) for name, _ in bots}
     chart_dir = os.path.join(os.path.dirname(out_path), "balance")
@@ -205,7 +224,7 @@ def write_report(args, jobs, levels, present, wall, out_path):
     game = sum(j["frames"] for j in jobs) * FRAME_TIME
     proc_wall = sum(j["wall_seconds"] for j in jobs)
     proc_cpu = sum(j["cpu_seconds"] for j in jobs)
-    load = os.getloadavg()[0]
+    load_after = uptime()
     missing = [lv for lv in levels if lv not in present]
     lines = [
         "# Balance report",
@@ -215,31 +234,34 @@ def write_report(args, jobs, levels, present, wall, out_path):
         f"- levels {levels[0]}–{levels[-1]}, seeds {args.seeds}, default bot (skill 1) and weak bot (skill {args.weak});"
         f" a level lost {args.give_up} times in a row counts as lost and the run moves on",
         f"- command: `scripts/balance.sh -j {args.jobs} --seeds {args.seeds} --levels {args.levels}`;"
-        f" {len(jobs)} campaigns in {wall:.0f} s of wall time on {os.cpu_count()} cores",
+        f" {len(jobs)} campaigns in {wall:.0f} s of wall time",
+        f"- machine: {os.cpu_count()} cores ({cpu_model()}), shared with other work; `uptime` when it began:"
+        f" `{load_before}`, when it ended: `{load_after}`",
         f"- {game:.0f} s of game time (every frame, menus included) in {proc_wall:.0f} s of the processes' wall time "
         f"and {proc_cpu:.0f} s of their CPU time: {game / proc_wall if proc_wall else 0:.0f}× real time per process "
-        f"on the wall clock, {game / proc_cpu if proc_cpu else 0:.0f}× per CPU second, without rendering "
-        f"(load average {load:.1f} when it ended)",
+        f"on the wall clock, {game / proc_cpu if proc_cpu else 0:.0f}× per CPU second, without rendering",
     ]
     if missing:
         lines.append(f"- missing (no template under assets/Levels): {', '.join(map(str, missing))}")
     lines += ["", *[f"{c}\n" for c in charts], "## Table", "",
-              "Win rate: rounds won of all rounds played (retries count); first try: campaigns that won it at once. "
+              "Win rate: rounds won of all rounds played (retries count); first try: campaigns that won it at once; "
+              f"won: campaigns that won it within {args.give_up} tries in a row. "
               "Seconds, health and money are of the won rounds; money on hand and the price are read on the first "
               "frame of the next start screen, before the bot buys start levels with it.", "",
-              "| level | default: win rate | first try | seconds | health | earned | on hand | price | start level "
-              "| weak: win rate | first try | seconds | health | earned |",
-              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+              "| level | default: win rate | first try | won | seconds | health | earned | on hand | price | start level "
+              "| weak: win rate | first try | won | seconds | health | earned |",
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for lv in levels:
         d, w = sums["default"][lv], sums["weak"][lv]
         if d is None and w is None:
-            lines.append(f"| {lv} | missing | | | | | | | | | | | | |")
+            lines.append(f"| {lv} | missing | | | | | | | | | | | | | | |")
             continue
 
         def cells(s, full):
             if s is None:
-                return ["–"] * (8 if full else 5)
+                return ["–"] * (9 if full else 6)
             base = [fmt(s["win_rate"] * 100, "{:.0f} %"), fmt(s["first_try"] * 100, "{:.0f} %"),
+                    fmt(s["won"] * 100, "{:.0f} %"),
                     fmt(s["seconds"], "{:.1f}"), fmt(None if s["health"] is None else s["health"] * 100, "{:.0f} %"),
                     fmt(s["earned"])]
             return base + [fmt(s["money"]), fmt(s["price"]), fmt(s["start_level"])] if full else base
@@ -267,6 +289,7 @@ def main():
     present = {lv for lv in levels if os.path.exists(os.path.join(assets, "Levels", f"Level_{lv}.json"))}
     campaigns = [(bot, skill, seed) for bot, skill in (("default", 1.0), ("weak", args.weak)) for seed in seeds]
     progress = Progress(len(campaigns) * len(levels))
+    load_before = uptime()
     started = time.monotonic()
     with ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = [pool.submit(play_campaign, args, bot, skill, seed, levels, present, progress)
@@ -274,7 +297,7 @@ def main():
         jobs = [f.result() for f in futures]
     wall = time.monotonic() - started
     sys.stderr.write("\n")
-    write_report(args, jobs, levels, present, wall, args.out)
+    write_report(args, jobs, levels, present, wall, args.out, load_before)
     print(f"balance: wrote {os.path.relpath(args.out)} ({wall:.0f} s)")
 
 

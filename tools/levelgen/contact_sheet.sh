@@ -22,7 +22,7 @@ for n in $(seq 1 "$count"); do
   "$bin" --headless --autoplay --seed 1 --frames "$((frame + 1))" --every "$frame" --capture "$work/$n/frames" \
     --data-dir "$work/$n" 2>/dev/null
   theme=$(python3 -c "import json,sys; d=json.load(open('assets/Levels/Level_$n.json')); print(next(c.get('theme','') for c in d['components'] if c['type']=='LevelTheme'))")
-  tiles+=(-label "Level $n  $theme" "$work/$n/frames/frame_$(printf %06d "$frame").png")
+  tiles+=(-label "Level $n\n$theme" "$work/$n/frames/frame_$(printf %06d "$frame").png")
 done
 /usr/bin/montage-im6.q16 -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 14 \
   "${tiles[@]}" -tile 7x -geometry 160x346+3+3 -background "#202024" -fill white -depth 8 "$out"

@@ -14,6 +14,14 @@ The shape of the campaign:
   well pays.
 - Traps come a few at a time: spikes and crates from level 1, barrels from
   2, wooden obstacles from 4, jaw traps from 5, walls from 7.
+- The threat that grows with the archer: ice casters (Warrior_4, from
+  level 16) and jaw traps. A slow or a stun recomputes the archer's stats
+  from its authored base, which takes away its start level's health and
+  damage (they do not come back when the slow or stun ends). In levels 20
+  and 21 the casters come after a fixed strong/weak gate pair (an archer
+  that chose well shoots them down first; one that did not often loses),
+  and level 21's first jaw trap stands at the road's edge, away from where
+  the archer stops to shoot.
 - Each chapter has its own theme (meadow, canyon, snow, ruins, then the
   first three again at evening and dusk), so that consecutive chapters
   look different.
@@ -130,11 +138,11 @@ LEVELS = {
          [G4 + "x3", W4 + "+" + G4, G4 + "x3", W3 + "x2", G4 + "x2+" + W4, G4 + "x3"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap"]),
     20: (250, "curve:-9+wiggle:2", "chest",
-         ["FrontArrows/KnockBack", "?", "Burst/ObstacleRicochet", "?", "SideArrows/VoidArrows", "?", "AttackRate/KnockBack", "AttackDamage/HummingArrows", "Burst/Penentration"],
-         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x3+" + W4, W4 + "x2", G4 + "x3", W3 + "x2+" + G4, W4 + "x2@6"],
+         ["FrontArrows/KnockBack", "?", "Burst/ObstacleRicochet", "FrontArrows/CriticalDamage", "SideArrows/VoidArrows", "?", "AttackRate/KnockBack", "AttackDamage/HummingArrows", "Burst/Penentration"],
+         [G4 + "x3", W3 + "+" + G4 + "x2", G4 + "x2+" + W4, W3 + "x2+" + G4, G4 + "x3+" + W4, W4 + "x2", G4 + "x3", W3 + "x2+" + G4, W4 + "x2@6"],
          ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap"]),
-    21: (270, "sbend:5:110+wiggle:1", "Boss_3@10",
-         ["FrontArrows/SideArrows", "?", "Burst/KnockBack", "?", "SideArrows/ObstacleRicochet", "Burst/?", "AttackRate/VoidArrows", "?", "AttackDamage/HummingArrows", "IncreseHealth/AttackRate", "HealthRecovery/IncreseHealth"],
-         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x3", W3 + "x2+" + G4, G4 + "x2+" + W4, G4 + "x3", W3 + "+" + G4 + "x2"],
-         ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap", "WallTrap", "BarrelTrap", "WoodTrap"]),
+    21: (270, "sbend:5:110+wiggle:1", "Boss_3@12",
+         ["FrontArrows/SideArrows", "?", "Burst/KnockBack", "FrontArrows/ObstacleRicochet", "SideArrows/ObstacleRicochet", "Burst/?", "AttackRate/VoidArrows", "SideArrows/KnockBack", "AttackDamage/HummingArrows", "IncreseHealth/AttackRate", "HealthRecovery/IncreseHealth"],
+         [G4 + "x3", W4 + "+" + G4 + "x2", G4 + "x2+" + W4, W3 + "x2+" + G4, G4 + "x2+" + W4, G4 + "x3", W3 + "+" + G4 + "x2"],
+         ["WallTrap", "HunterTrap", "BarrelTrap", "WoodTrap", "SpikesTrap", "BoxTrap", "HunterTrap:-2", "WallTrap", "BarrelTrap", "WoodTrap"]),
 }

@@ -42,6 +42,11 @@ float Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX)
     return peak / 32767.0f;
 }
 
+// The same in the clips' own level: the mixer's master gain taken off.
+float Level(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    return Peak(s, from, to) / AudioMixer::kMasterGain;
+}
+
 // Largest step between two neighbouring samples of one channel: a click is a big one.
 float LargestStep(const std::vector<int16_t>& s) {
     int step = 0;
@@ -64,6 +69,7 @@ TEST_F(AudioMixerTest, AtTheLimitTheQuietestVoiceMakesRoom) {
     ASSERT_TRUE(m.Play(a, Vector3(), Options(1.0f)));
     ASSERT_TRUE(m.Play(b, Vector3(), Options(0.3f)));
     ASSERT_TRUE(m.Play(c, Vector3(), Options(1.0f)));
+    m.NewFrame();  // a again, not as a second copy in its frame
     EXPECT_FALSE(m.Play(a, Vector3(), Options(0.1f)));  // quieter than all three
     EXPECT_EQ(m.droppedCount(), 1);
     EXPECT_TRUE(m.Play(a, Vector3(), Options(0.5f)));   // takes the 0.3 one's place
@@ -71,7 +77,7 @@ TEST_F(AudioMixerTest, AtTheLimitTheQuietestVoiceMakesRoom) {
     EXPECT_EQ(m.VoiceCount(), 3);
     // what is left sounds at 1 + 1 + 0.5 of the clip's level (the cut one fades out within 6 ms)
     auto out = Mix(m, 4410);
-    EXPECT_NEAR(Peak(out, 2 * 1000), 0.25f, 0.01f);
+    EXPECT_NEAR(Level(out, 2 * 1000), 0.25f, 0.01f);
 }
 
 TEST_F(AudioMixerTest, AClipStartsAtMostItsCopyLimitInOneFrame) {
@@ -84,6 +90,24 @@ TEST_F(AudioMixerTest, AClipStartsAtMostItsCopyLimitInOneFrame) {
     m.NewFrame();
     EXPECT_TRUE(m.Play(hit, Vector3(), Options(1.0f, 3)));  // the next frame counts again
     EXPECT_EQ(m.VoiceCount(), 5);
+}
+
+// Two copies of a clip started in one frame: the second comes 12 ms later
+// (529 samples) at 0.7 of the first's level, so they do not stack into one
+// sound of twice the level; the next frame's first copy is at full level.
+TEST_F(AudioMixerTest, ASecondCopyInAFrameComesLaterAndQuieter) {
+    AudioMixer m;
+    const float hz = 44100.0f / 529.0f * 12.0f;  // whole periods in the lag: the copies add in phase
+    AudioClip hit = Tone("hit", 0.3f, 0.1f, hz);
+    ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
+    ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
+    auto out = Mix(m, 4410);
+    EXPECT_NEAR(Level(out, 2 * 100, 2 * 525), 0.1f, 0.005f);
+    EXPECT_NEAR(Level(out, 2 * 700, 2 * 4410), 0.17f, 0.008f);
+    Mix(m, 44100);
+    m.NewFrame();
+    ASSERT_TRUE(m.Play(hit, Vector3(), Options()));
+    EXPECT_NEAR(Level(Mix(m, 4410), 2 * 100), 0.1f, 0.005f);
 }
 
 // No clicks: a loud square starts over 1.5 ms and, when cut to make room,
@@ -108,19 +132,19 @@ TEST_F(AudioMixerTest, MusicLoopsAndGoesDownUnderADuckingSound) {
     m.PlayMusic(&music, 1.0f);
     Mix(m, 44100);  // faded in, and the half-second loop went round twice
     auto steady = Mix(m, 4410);
-    EXPECT_NEAR(Peak(steady), 0.2f, 0.01f);
+    EXPECT_NEAR(Level(steady), 0.2f, 0.01f);
     m.Play(boom, Vector3(), Options(1.0f, 0, 0.75f));
     Mix(m, 4410);  // 100 ms: ducked within 30 ms
     EXPECT_NEAR(m.musicDuck(), 0.25f, 0.01f);
-    EXPECT_NEAR(Peak(Mix(m, 2205)), 0.05f, 0.01f);
+    EXPECT_NEAR(Level(Mix(m, 2205)), 0.05f, 0.01f);
     Mix(m, 44100);  // the sound is over; the music came back up
     EXPECT_FLOAT_EQ(m.musicDuck(), 1.0f);
-    EXPECT_NEAR(Peak(Mix(m, 4410)), 0.2f, 0.01f);
+    EXPECT_NEAR(Level(Mix(m, 4410)), 0.2f, 0.01f);
 
     m.PlayMusic(nullptr, 1.0f);
     Mix(m, 44100);
     EXPECT_FALSE(m.musicPlaying());
-    EXPECT_EQ(Peak(Mix(m, 4410)), 0.0f);
+    EXPECT_EQ(Level(Mix(m, 4410)), 0.0f);
 }
 
 // Loud moments never clip: twenty loud sounds at once come out under full scale.
@@ -137,7 +161,9 @@ TEST_F(AudioMixerTest, PeaksAreHeldUnderFullScale) {
 }
 
 // Sounds are placed: one to the listener's right is louder on the right,
-// one far away is quieter than one near.
+// one far away is quieter than one near, and the camera's distances from
+// the archer (9 units on the road, 32 over the boss circle) keep its own
+// sounds near full level.
 TEST_F(AudioMixerTest, SoundsArePlacedByTheListener) {
     AudioMixer m;
     m.SetListener(Vector3(), Vector3::forward(), Vector3::up());
@@ -150,7 +176,13 @@ TEST_F(AudioMixerTest, SoundsArePlacedByTheListener) {
     for (size_t i = 1; i < right.size(); i += 2) rightLevel = std::max(rightLevel, std::abs(right[i]) / 32767.0f);
     EXPECT_GT(rightLevel, 2.0f * left);
     Mix(m, 44100);
-    AudioClip far = Tone("far", 0.2f, 0.2f);
-    m.Play(far, Vector3(0, 0, 80), o);
-    EXPECT_NEAR(Peak(Mix(m, 4410)), 0.02f, 0.005f);  // ten times the reference distance
+    const struct {
+        float distance, level;
+    } cases[] = {{9.0f, 1.0f}, {16.0f, 1.0f}, {32.0f, 0.667f}, {80.0f, 0.333f}};
+    for (const auto& c : cases) {
+        AudioClip at = Tone("at", 0.2f, 0.2f);
+        m.Play(at, Vector3(0, 0, c.distance), o);
+        EXPECT_NEAR(Level(Mix(m, 4410)) / 0.2f, c.level, 0.03f) << c.distance << " units away";
+        Mix(m, 44100);
+    }
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "engine/audio/AudioSynth.h"
 #include "engine/audio/MusicDefinition.h"
@@ -175,7 +177,8 @@ TEST(SoundBankTest, AKindWithoutAnEntryPlaysItsEventsSound) {
 }
 
 // The game's own bank: every sound and loop renders, none is clipped, and
-// all of them together stay within the memory the game allows them.
+// all of them together (the bank's and the screens' cues: every file of the
+// Sounds and Music folders) stay within the 4 MB the game allows them.
 TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
     auto bank = Resources::LoadAsset<SoundBank>("Data/Audio/SoundBank");
     ASSERT_TRUE(bank);
@@ -189,5 +192,16 @@ TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
     }
     ASSERT_GE(bank->music.size(), 1u);
     for (const SoundBank::Music& m : bank->music) EXPECT_GT(m.music->clip().length(), 4.0f) << m.event;
-    EXPECT_LE(bank->SampleBytes(), 4u * 1024 * 1024);
+    size_t bytes = 0;
+    for (const char* folder : {"Sounds", "Music"})
+        for (const auto& e : std::filesystem::directory_iterator(Resources::AssetsDir() + "/" + folder)) {
+            if (e.path().extension() != ".json") continue;
+            const std::string name = std::string(folder) + "/" + e.path().stem().string();
+            if (std::string(folder) == "Sounds")
+                bytes += Resources::LoadAsset<SoundDefinition>(name)->clip().samples.size() * sizeof(int16_t);
+            else
+                bytes += Resources::LoadAsset<MusicDefinition>(name)->clip().samples.size() * sizeof(int16_t);
+        }
+    EXPECT_GE(bytes, bank->SampleBytes());
+    EXPECT_LE(bytes, 4'000'000u);
 }

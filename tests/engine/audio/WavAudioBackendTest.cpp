@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSynth.h"
@@ -23,19 +24,27 @@ class WavAudioBackendTest : public SceneFixture {};
 
 // A run's sound in game time: 90 frames of 1/60 s are 1.5 s of samples,
 // whatever the frames took to compute, with each sound at the frame it
-// started in.
+// started in; the labels list each sound asked for at that time, with its
+// end and level, and one the mixer refused.
 TEST_F(WavAudioBackendTest, WritesTheGamesSoundInGameTime) {
     TempDir dir;
     {
         auto wav = WavAudioBackend::Open(dir / "run.wav");
         ASSERT_NE(wav, nullptr);
+        ASSERT_TRUE(wav->WriteLabels(dir / "run.txt"));
         AudioClip beep = AudioSynth::Tone("beep", 880.0f, 0.1f);
+        PlayOptions once;
+        once.maxPerFrame = 1;
+        once.volume = 0.5f;
         for (int frame = 0; frame < 90; ++frame) {
-            if (frame == 30) wav->Play(beep, Vector3(), PlayOptions());
+            if (frame == 30) wav->Play(beep, Vector3(), once), wav->Play(beep, Vector3(), once);
             wav->EndFrame(1.0f / 60.0f);
         }
         EXPECT_EQ(wav->framesWritten(), 66150u);
     }
+    std::ifstream labels(dir / "run.txt");
+    std::string text((std::istreambuf_iterator<char>(labels)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "0.500000\t0.600000\tbeep (-6.0 dB)\n0.500000\t0.500000\tnot played: beep\n");
     AudioClip back = ReadBack(dir / "run.wav");
     ASSERT_EQ(back.channels, 2);
     EXPECT_EQ(back.sampleRate, 44100);
@@ -47,7 +56,7 @@ TEST_F(WavAudioBackendTest, WritesTheGamesSoundInGameTime) {
         return peak / 32767.0f;
     };
     EXPECT_EQ(loudest(0.0f, 0.5f), 0.0f);  // silent before the frame the beep began in
-    EXPECT_GT(loudest(0.5f, 0.6f), 0.3f);
+    EXPECT_GT(loudest(0.5f, 0.6f), 0.15f);
     EXPECT_EQ(loudest(0.7f, 1.5f), 0.0f);
     EXPECT_TRUE(log->lines.empty());
 }

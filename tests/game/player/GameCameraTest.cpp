@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "game/characters/Character.h"
 #include "game/core/GameCore.h"
 #include "game/core/LevelController.h"
 #include "game/level/BossArea.h"
@@ -161,8 +162,23 @@ protected:
         camera->bossEulerAngles = {45, 0, 0};
         camera->Target = controller->transform();
         StepFrames(2);  // the level starts: its path goes to the controller, the camera snaps behind
+        levelObject = level;
+    }
+    /// A boss of the level standing at `at`.
+    Character* Boss(Vector3 at) {
+        GameObject* go = GameObject::Create("Boss", levelObject->transform());
+        go->transform()->SetPosition(at);
+        auto* boss = go->AddComponent<Character>();
+        boss->isBoss = true;
+        return boss;
+    }
+    /// Degrees the view is turned from +z about world up (to +x positive).
+    float Heading() const {
+        const Vector3 f = camera->transform()->forward();
+        return std::atan2(f.x, f.z) * Mathf::Rad2Deg;
     }
     GameCore* core = nullptr;
+    GameObject* levelObject = nullptr;
 };
 
 TEST_F(FixedBossViewTest, ChoosingTheFixedViewMovesTheCameraToTheArenaInOneSecond) {
@@ -200,5 +216,43 @@ TEST_F(FixedBossViewTest, BossFightWithTheFixedViewChosenLooksAtTheArena) {
     camera->SetBossCamera();
     EXPECT_EQ(camera->state, CameraState::Boss3D);
 }
+
+// The archer (the controller, facing +z on its path) with the following
+// view 16 behind and 24 up: a boss 8 to its right and 16 ahead stands
+// atan(8 / 32) = 14.04 degrees right of that spot's forward.
+struct FramingCase {
+    const char* name;
+    float framing;
+    bool bossDead;
+    float heading;
+};
+
+class BossFraming : public FixedBossViewTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(BossFraming, FollowingBossViewTurnsByItsShareOfTheBossesBearing) {
+    camera->boss3DOffset = {0, 24, -16};
+    camera->boss3DRotation = {80, 0, 0};
+    camera->boss3DFraming = GetParam().framing;
+    const Vector3 archer = controller->transform()->position();
+    Character* boss = Boss(archer + Vector3{8, 0, 16});
+    boss->isDead = GetParam().bossDead;
+    camera->SetBossCamera();
+    StepSeconds(2);
+    EXPECT_NEAR(Heading(), GetParam().heading, 0.2f);
+    ExpectNear(camera->transform()->position(), {archer.x, 24, archer.z - 16}, 1e-2f);  // the place stays behind the archer
+    EXPECT_NEAR(-camera->transform()->forward().y, std::sin(40 * Mathf::Deg2Rad), 1e-2f);
+
+    // the boss dies: the view turns back along the archer's forward
+    boss->isDead = true;
+    StepSeconds(2);
+    EXPECT_NEAR(Heading(), 0.0f, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BossFraming,
+                         ::testing::Values(FramingCase{"Half", 0.5f, false, 7.02f},
+                                           FramingCase{"Whole", 1.0f, false, 14.04f},
+                                           FramingCase{"Off", 0.0f, false, 0.0f},
+                                           FramingCase{"DeadBoss", 0.5f, true, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

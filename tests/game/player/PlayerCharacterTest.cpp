@@ -163,7 +163,9 @@ TEST_F(PlayerCharacterTest, MoveEnableSwitchesShootingUnlessItMayShootWhileRunni
         EXPECT_EQ(figure()->MoveEnabled, c.enable);
         EXPECT_EQ(figure()->AttackEnabled, c.attack);
         EXPECT_EQ(figure()->Target.Get() == a, c.keepsTarget);
-        if (!c.keepsTarget) EXPECT_EQ(figure()->direction, controller->transform()->forward());
+        if (!c.keepsTarget) {
+            EXPECT_EQ(figure()->direction, controller->transform()->forward());
+        }
     }
 }
 

@@ -268,11 +268,13 @@ TEST_F(CheatScreenTest, TogglesSwitchTrackingMoveAttackTheBossViewAndTheStick) {
     EXPECT_TRUE(settings->playerParameters.projectileTracking);
     Tap("Window/moveAttackToggle");
     EXPECT_TRUE(settings->playerParameters.attackInMove);
+    // authored on, as the game starts with the following boss view
+    EXPECT_FALSE(camera->fixedBossView());
+    Tap("Window/boss3DToggle");
+    EXPECT_TRUE(camera->fixedBossView());
     Tap("Window/boss3DToggle");
     EXPECT_FALSE(camera->fixedBossView());
     EXPECT_EQ(camera->state, CameraState::Boss3D);
-    Tap("Window/boss3DToggle");
-    EXPECT_TRUE(camera->fixedBossView());
     Tap("Window/joystickToggle");  // authored on: this tap turns the stick's look off
     VirtualJoystick* stick = controller->joystick.Get();
     ASSERT_NE(stick, nullptr);

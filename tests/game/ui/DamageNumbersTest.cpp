@@ -85,6 +85,13 @@ TEST_F(DamageNumbersTest, HitsAndHealsShowTheirNumberInTheirKindsLook) {
              goblin->characterData()->Damage(hit);
          },
          [](const std::string& t) { return t == "5"; }, numbers->poisonColor, false},
+        {"a goblin's blow on the archer", [&] {
+             AttackData blow(archer, goblin);
+             blow.AddDamage(DamageType::Physical, 6);
+             blow.critical = true;
+             archerData->Damage(blow);
+         },
+         [](const std::string& t) { return t == "6"; }, numbers->hurtColor, true},
         {"a heal", [&] {
              archerData->ChangeHealth(-40);
              archerData->RecoverHealth(25);

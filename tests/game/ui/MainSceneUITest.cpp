@@ -83,14 +83,25 @@ TEST_F(MainSceneUITest, TappingUpgradeBuysWithoutStartingAndTappingElsewhereStar
     EXPECT_EQ(data->Attempt(), 1);
 }
 
+// The archer's bar is drawn in play and steps back while a result shows
+// (the result's texts stand over the archer).
 TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     Boot();
     GameCore* core = GameCore::Instance();
+    auto archerBarDrawn = [] {
+        CharacterData* data = PlayerManager::Instance()->PlayerController->character->characterData();
+        const Canvas* bar = data->_characterBar->GetComponent<Canvas>();
+        return bar->isActiveAndEnabled();
+    };
     TapAt(195, 600);  // anywhere on the start screen
     ASSERT_TRUE(Shown(ui->_gameScreen.Get()));
+    StepFrames(1);
+    EXPECT_TRUE(archerBarDrawn());
     core->LevelWin();
     EXPECT_TRUE(Shown(ui->_winScreen.Get()));
     EXPECT_FALSE(Shown(ui->_moneyScreen.Get()));
+    StepFrames(1);
+    EXPECT_FALSE(archerBarDrawn());
     Tap("WinScreen/NextButton");
     StepSeconds(0.4f);
     EXPECT_TRUE(Shown(ui->_startScreen.Get()));
@@ -100,8 +111,12 @@ TEST_F(MainSceneUITest, WinAndLoseButtonsReplaceTheLevel) {
     EXPECT_EQ(ui->_transitionScreen->alpha(), 0.0f);
 
     TapAt(195, 600);
+    StepFrames(1);
+    EXPECT_TRUE(archerBarDrawn());
     core->LevelLose();
     EXPECT_TRUE(Shown(ui->_loseScreen.Get()));
+    StepFrames(1);
+    EXPECT_FALSE(archerBarDrawn());
     Tap("LoseScreen/RetryButton");
     StepSeconds(0.4f);
     EXPECT_TRUE(Shown(ui->_startScreen.Get()));
@@ -243,6 +258,78 @@ TEST_F(MainSceneUITest, LoseScreenShowsHowFarAlongTheLevelTheArcherGot) {
     }
 }
 
+// Won by the boss's fall, the win screen holds back for a beat (the boss
+// falls, its chest bursts) and then fades in; a tap on NEXT before it is in
+// does nothing, one after goes on.
+TEST_F(MainSceneUITest, WinScreenHoldsBackForABeatAfterTheBossFalls) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    GameData::Instance()->SetLevel(3);
+    core->NextLevel();
+    StepSeconds(1.0f);
+    TapAt(195, 600);
+    StepFrames(1);
+    core->LevelBoss();
+    StepFrames(1);
+    Character* boss = ui->_gameScreen->boss();
+    ASSERT_NE(boss, nullptr);
+    CharacterData* data = boss->characterData();
+    AttackData blow(boss, nullptr);
+    blow.AddDamage(DamageType::Physical, static_cast<int>(data->health()) + 1);
+    data->Damage(blow);
+    StepFrames(1);
+    UI_WinScreen* win = ui->_winScreen.Get();
+    ASSERT_TRUE(Shown(win));
+    EXPECT_FALSE(win->revealed());
+    EXPECT_EQ(win->coinsShown(), 0);
+    Tap("WinScreen/NextButton");
+    StepSeconds(0.5f * win->bossBeat);
+    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_3") << "a tap before the panel is in";
+    EXPECT_LT(win->group->alpha, 0.01f);
+    StepSeconds(0.5f * win->bossBeat + win->revealTime + 0.05f);
+    EXPECT_TRUE(win->revealed());
+    EXPECT_FLOAT_EQ(win->group->alpha, 1.0f);
+    Tap("WinScreen/NextButton");
+    StepSeconds(0.4f);
+    EXPECT_EQ(core->CurrentLevel->gameObject()->name, "Level_4");
+}
+
+// Lost in the boss fight, the path is behind the archer: the lose screen
+// tells how much health the boss had left (rounded up: a boss with a sliver
+// left is not at 0 %), and shows it on the bar.
+TEST_F(MainSceneUITest, LoseScreenInTheBossFightTellsTheBossesHealthLeft) {
+    Boot();
+    GameCore* core = GameCore::Instance();
+    GameData::Instance()->SetLevel(3);
+    core->NextLevel();
+    StepSeconds(1.0f);
+    TapAt(195, 600);
+    StepFrames(1);
+    core->LevelBoss();
+    StepFrames(1);
+    Character* boss = ui->_gameScreen->boss();
+    ASSERT_NE(boss, nullptr);
+    CharacterData* data = boss->characterData();
+    AttackData hit(boss, nullptr);
+    hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health * 0.653f));
+    data->Damage(hit);
+    const float left = data->HealthFraction();
+    ASSERT_GT(left, 0.34f);
+    ASSERT_LT(left, 0.35f);
+    core->LevelLose();
+    EXPECT_EQ(TextOf("LoseScreen/ProgressText"), "OGRE CHIEF HAD 35% LEFT");
+    EXPECT_NEAR(ui->_loseScreen->progressFill->fillAmount, left, 1e-4f);
+    // the next try's lose screen, on the road, is about the way again
+    Tap("LoseScreen/RetryButton");
+    StepSeconds(1.5f);
+    TapAt(195, 600);
+    StepFrames(1);
+    core->Pause(true);
+    ui->UpdateLevelProgress(0.4f);
+    core->LevelLose();
+    EXPECT_EQ(TextOf("LoseScreen/ProgressText"), "40% OF THE WAY");
+}
+
 // During the boss battle the boss's bar (name, level, health) stands where
 // the progress bar was; with the next level the progress bar is back.
 TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
@@ -270,6 +357,16 @@ TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
     EXPECT_EQ(screen->BossNameOf("Boss_9(Clone)"), "BOSS 9");
     EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(data->health())));
     EXPECT_FLOAT_EQ(screen->bossHealthFill->fillAmount, 1.0f);
+    // the name and the health number each shrink to fit their own box, and
+    // the boxes stand apart: a long name with a two-digit level never runs
+    // into a four-digit health
+    Vector3 name[4], health[4];
+    for (auto [path, corners] : {std::pair{"GameScreen/BossBar/Name", name}, {"GameScreen/BossBar/Health", health}}) {
+        const Transform* t = ui->transform()->Find(path);
+        EXPECT_TRUE(t->gameObject()->GetComponent<Text>()->resizeTextForBestFit) << path;
+        t->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    }
+    EXPECT_LT(name[2].x, health[0].x);
     AttackData hit(boss, nullptr);
     hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health / 2));
     data->Damage(hit);

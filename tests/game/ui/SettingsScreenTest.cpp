@@ -74,6 +74,9 @@ TEST_F(SettingsScreenTest, TheGearOpensTheSwitchesOverTheStoppedGameAndOkGoesOn)
 
 TEST_F(SettingsScreenTest, SwitchesAreStoredAtOnceAndTheNextCueObeysThem) {
     Boot();
+    StepFrames(1);
+    const std::string music = audio->music;
+    ASSERT_FALSE(music.empty()) << "the music plays from the start";
     Tap("OpenButton");
     Tap(kSound);
     Tap(kVibration);
@@ -86,11 +89,22 @@ TEST_F(SettingsScreenTest, SwitchesAreStoredAtOnceAndTheNextCueObeysThem) {
     haptics->requests.clear();
     HapticManager::HapticMedium();
     EXPECT_TRUE(haptics->requests.empty());
+    // the panel's own taps are cues too: with the sound off they are silent,
+    // and the music stops with the next frame, the game still held
+    audio->plays.clear();
     Tap(kVibration);
+    StepFrames(1);
+    EXPECT_TRUE(audio->plays.empty());
+    EXPECT_TRUE(audio->music.empty());
     HapticManager::HapticMedium();
     EXPECT_EQ(haptics->requests.size(), 1u);
     EXPECT_TRUE(data->Vibration());
     EXPECT_FALSE(data->Sound());
+    Tap(kSound);
+    Tap("Window/Card/CloseButton");
+    StepFrames(1);
+    EXPECT_FALSE(audio->plays.empty());
+    EXPECT_EQ(audio->music, music);
 }
 
 TEST_F(SettingsScreenTest, StoredSwitchesShowWhenThePanelOpens) {
