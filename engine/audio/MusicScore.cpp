@@ -13,10 +13,11 @@ inline float Knee(float v) {
 }
 
 // Reading a buffer kept at a fraction of the song's rate: 8 taps of a
-// windowed sinc for each frame between two samples (the buffer's own band
-// comes through, its images above are 40 dB down and more, where linear
-// steps would leave them at -27). taps[stride][phase][k] weighs sample
-// k0 - 3 + k for frame k0 * stride + phase.
+// windowed sinc for each frame between two samples. What lies under 0.55 of
+// the buffer's top frequency (3 kHz at 11.025 kHz) comes through level, its
+// images 50 dB down and more, where linear steps leave them about 26 dB
+// down. taps[stride][phase][k] weighs sample k0 - 3 + k for frame
+// k0 * stride + phase.
 constexpr int kTaps = 8;
 constexpr int kMaxStride = 4;
 using TapTable = float[kMaxStride + 1][kMaxStride][kTaps];
