@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <sstream>
@@ -24,6 +25,12 @@ std::vector<std::string> Tokens(const std::string& notes) {
     while (in >> t)
         if (t != "|") out.push_back(t);
     return out;
+}
+
+// A track at a lower rate: a whole number (up to 4) of the piece's frames per
+// sample of its notes, at 5000 samples a second or more.
+int Stride(int trackRate, int rate) {
+    return trackRate > 0 && trackRate < rate ? std::clamp(rate / trackRate, 1, std::clamp(rate / 5000, 1, 4)) : 1;
 }
 
 }  // namespace
@@ -181,9 +188,7 @@ void MusicDefinition::Render() {
         const float hold = holdOf(k, length);
         SoundLayer l = inst;
         l.delay = 0.0f;
-        // a track at a lower rate: a whole number (up to 4) of the piece's frames per sample, 5000 a second or more
-        const int own = tracks[k].sampleRate;
-        const int stride = own > 0 && own < rate ? std::clamp(rate / own, 1, std::clamp(rate / 5000, 1, 4)) : 1;
+        const int stride = Stride(tracks[k].sampleRate, rate);
         const int noteRate = rate / stride;
         note.assign(static_cast<size_t>(std::min(l.End() + (hold > 0 ? hold : 0.0f), kMaxNoteSeconds) * noteRate) + 1,
                     0.0f);
@@ -230,7 +235,15 @@ std::vector<std::string> MusicDefinition::Check() const {
             if (t != "x" && t != "." && t != "-" && NoteFrequency(t) <= 0.0f)
                 problems.push_back(where + ": '" + t + "' is not a note (it is a rest)");
     };
-    for (size_t k = 0; k < tracks.size(); ++k) notes("track " + std::to_string(k), tracks[k].notes);
+    const int rate = std::clamp(sampleRate, 8000, AudioSynth::kSampleRate);
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        notes("track " + std::to_string(k), tracks[k].notes);
+        const int own = tracks[k].sampleRate;
+        if (own != 0 && (own < 5000 || std::abs(rate / Stride(own, rate) - own) > 1))
+            problems.push_back("track " + std::to_string(k) + ": sampleRate " + std::to_string(own) +
+                               " is not the piece's " + std::to_string(rate) + " divided by 1 to 4 (5000 at least): " +
+                               std::to_string(rate / Stride(own, rate)) + " is used");
+    }
     for (const Section& s : sections)
         for (const Line& l : s.lines) {
             if (std::none_of(tracks.begin(), tracks.end(), [&](const Track& t) { return t.name == l.track; }))

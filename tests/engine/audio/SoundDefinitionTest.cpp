@@ -258,7 +258,12 @@ TEST(MusicDefinitionTest, ASongPlaysTheNotesOfItsArrangedSections) {
     MusicDefinition::Section a{"A", 1, {}}, b{"B", 2, {{"lead", "E5 - - - | E5 . G5 -"}, {"beat", "."}}};
     m.sections = {a, b};
     m.arrangement = {"A", "B", "A", "C"};
-    EXPECT_EQ(m.Check(), (std::vector<std::string>{"the arrangement names no section 'C' (skipped)"}));
+    m.tracks[0].sampleRate = 7000;
+    EXPECT_EQ(m.Check(), (std::vector<std::string>{
+                             "track 0: sampleRate 7000 is not the piece's 22050 divided by 1 to 4 (5000 at least): "
+                             "7350 is used",
+                             "the arrangement names no section 'C' (skipped)"}));
+    m.tracks[0].sampleRate = 0;
     m.Render();
     const MusicScore& score = m.score();
     ASSERT_EQ(score.length, 44100u);  // 16 steps of 2756.25 frames
