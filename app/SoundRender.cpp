@@ -46,6 +46,7 @@ int RenderSounds(const std::string& dir, std::FILE* report) {
         for (const std::string& name : Definitions(folder)) {
             const std::string asset = std::string(folder) + "/" + name;
             const AudioClip* clip = nullptr;
+            AudioClip song;  // a piece's first time round
             AssetRef<SoundDefinition> sound;
             AssetRef<MusicDefinition> music;
             if (std::string(folder) == "Sounds") {
@@ -53,7 +54,7 @@ int RenderSounds(const std::string& dir, std::FILE* report) {
                 if (sound) clip = &sound->clip();
             } else {
                 music = Resources::LoadAsset<MusicDefinition>(asset);
-                if (music) clip = &music->clip();
+                if (music) clip = &(song = music->score().ToClip());
             }
             if (!clip || clip->empty()) {
                 if (report) std::fprintf(report, "%s: renders to nothing\n", asset.c_str());

@@ -3,12 +3,14 @@
 // against the 50 ms the start may spend on it; and the bytes of samples that
 // stay in memory, against 4 MB. Then one frame of mixing (1/60 s of stereo)
 // with every voice busy and the music on, against the frame's 16.7 ms, and
-// its heap allocations (a steady frame makes none).
+// its heap allocations (a steady frame makes none); and a frame of each
+// piece of music alone: its notes sequenced as it plays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +30,7 @@ struct Definitions {
     size_t Bytes() const {
         size_t bytes = 0;
         for (const SoundDefinition* s : sounds) bytes += s->clip().samples.size() * sizeof(int16_t);
-        for (const MusicDefinition* m : music) bytes += m->clip().samples.size() * sizeof(int16_t);
+        for (const MusicDefinition* m : music) bytes += m->score().SampleBytes();
         return bytes;
     }
 };
@@ -79,7 +81,7 @@ void BM_MixFrame(benchmark::State& state) {
         return;
     }
     AudioMixer mixer(24);
-    mixer.PlayMusic(d.music.front()->sharedClip(), 0.5f);
+    mixer.PlayMusic(d.music.front()->sharedScore(), 0.5f);
     std::vector<int16_t> out(2 * 735);
     PlayOptions o;
     size_t next = 0;
@@ -101,5 +103,31 @@ void BM_MixFrame(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MixFrame)->Unit(benchmark::kMicrosecond);
+
+// One frame of every piece, each in a mixer of its own with no other
+// sound: per piece, the cost of sequencing its notes while it plays.
+void BM_MusicFrame(benchmark::State& state) {
+    Definitions d = AllDefinitions();
+    if (d.music.empty()) {
+        state.SkipWithError("no music");
+        return;
+    }
+    std::vector<std::unique_ptr<AudioMixer>> mixers;
+    for (const MusicDefinition* m : d.music) {
+        mixers.push_back(std::make_unique<AudioMixer>(24));
+        mixers.back()->PlayMusic(m->sharedScore(), 0.5f);
+    }
+    std::vector<int16_t> out(2 * 735);
+    for (auto _ : state)
+        for (auto& m : mixers) {
+            m->Mix(out.data(), 735);
+            benchmark::DoNotOptimize(out.data());
+        }
+    state.counters["pieces"] = static_cast<double>(mixers.size());
+    // seconds per piece and frame (the mixer's own work, limiter and all, included)
+    state.counters["s_per_piece_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * mixers.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MusicFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,11 +20,13 @@ gz() { gzip -9 -c "$1" | wc -c; }
 
 # Native: the headless game with the autoplay bot, which is on level 1's
 # path from about frame 120 to 900; the per-frame time is the difference of
-# the two runs (boot and start-up cancel out), the best of three each.
+# the two runs (boot and start-up cancel out), the best of seven each (the
+# 780 frames take a few tens of ms, about as much as the boot's spread on
+# a busy machine).
 now() { date +%s%N; }
 native_run() {
   local best="" data_dir start end
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5 6 7; do
     data_dir="$(mktemp -d)"
     start=$(now)
     ./build/release/app/fletchway --headless --autoplay --frames "$1" --seed 1 --data-dir "$data_dir" 2>/dev/null

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Renders every sound and music loop through the game (`fletchway --render-sounds`) and measures each.
+"""Renders every sound and piece of music through the game (`fletchway --render-sounds`) and measures each.
 
     scripts/sounds.py [--out DIR] [--no-spectrograms] [--game PATH]
     scripts/sounds.py --mix RUN.wav [--labels RUN.txt]

@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicScore.h"
 
 namespace {
 std::unique_ptr<AudioBackend>& Backend() {
@@ -14,7 +15,9 @@ void RecordingAudioBackend::Play(const AudioClip& clip, Vector3 position, const 
                      options.spatial});
 }
 
-void RecordingAudioBackend::PlayMusic(const AudioClip* clip, float) { music = clip ? clip->name : std::string(); }
+void RecordingAudioBackend::PlayMusic(const std::shared_ptr<const MusicScore>& score, float) {
+    music = score ? score->name : std::string();
+}
 
 void Audio::PlayClipAtPoint(const AudioClip* clip, Vector3 position, float volume) {
     PlayOptions options;
@@ -32,16 +35,8 @@ void Audio::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position,
     Backend()->Play(clip, position, options);
 }
 
-void Audio::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) {
-    if (!Backend()) return;
-    if (clip)
-        Backend()->PlayMusic(clip, volume);
-    else
-        Backend()->PlayMusic(nullptr, volume);
-}
-
-void Audio::PlayMusic(const AudioClip* clip, float volume) {
-    if (Backend()) Backend()->PlayMusic(clip, volume);
+void Audio::PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) {
+    if (Backend()) Backend()->PlayMusic(score, volume);
 }
 
 void Audio::SetListener(Vector3 position, Vector3 forward, Vector3 up) {

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 
 class AudioClip;
+class MusicScore;
 
 /// How one sound is played, beyond its clip and place.
 struct PlayOptions {
@@ -36,9 +37,8 @@ public:
     virtual void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
         Play(*clip, position, options);
     }
-    /// Loops clip as the music from now on (null: the music fades out).
-    virtual void PlayMusic(const AudioClip* clip, float volume) {}
-    virtual void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) { PlayMusic(clip.get(), volume); }
+    /// Plays score as the music from now on, looping (null: the music fades out).
+    virtual void PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) {}
     /// Listener placement (the camera), once per frame.
     virtual void SetListener(Vector3 position, Vector3 forward, Vector3 up) {}
     /// A frame of seconds has ended: live backends keep their stream fed,
@@ -60,24 +60,22 @@ public:
         bool spatial = true;
     };
     using AudioBackend::Play;
-    using AudioBackend::PlayMusic;
     void Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) override;
-    void PlayMusic(const AudioClip* clip, float volume) override;
+    void PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) override;
     std::vector<Play_> plays;
     /// Name of the music asked for last (empty: none or stopped).
     std::string music;
 };
 
-/// One-shot sounds and the music loop.
+/// One-shot sounds and the music.
 struct Audio {
     /// Plays clip once at position (a null clip is ignored).
     static void PlayClipAtPoint(const AudioClip* clip, Vector3 position, float volume = 1.0f);
     static void Play(const AudioClip* clip, Vector3 position, const PlayOptions& options);
     /// The same for a clip held by an asset: the backend keeps it, no copy.
     static void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options);
-    /// Loops clip as the music (null: stops it with a short fade).
-    static void PlayMusic(const AudioClip* clip, float volume = 1.0f);
-    static void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f);
+    /// Plays score as the music, looping (null: stops it with a short fade).
+    static void PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume = 1.0f);
     static void SetListener(Vector3 position, Vector3 forward, Vector3 up);
     /// Called by the shells after each frame, with the frame's length in s.
     static void EndFrame(float seconds);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicScore.h"
 #include "engine/math/Random.h"
 
 namespace {
@@ -37,6 +38,7 @@ float PerFrame(float seconds) { return 1.0f / (seconds * AudioMixer::kSampleRate
 AudioMixer::AudioMixer(int voiceLimit) : _voiceLimit(std::max(1, voiceLimit)) {
     _voices.reserve(static_cast<size_t>(_voiceLimit + kMaxFading));
     _startsThisFrame.reserve(64);
+    _song.reserve(kBlock + 2);
     std::fill(std::begin(_ramp), std::end(_ramp), 1.0f);
 }
 
@@ -149,24 +151,24 @@ bool AudioMixer::Play(std::shared_ptr<const AudioClip> shared, Vector3 position,
 }
 
 void AudioMixer::PlayMusic(const AudioClip* clip, float volume) {
-    PlayMusic(clip && Playable(*clip) ? Copy(*clip) : nullptr, volume);
+    PlayMusic(clip && Playable(*clip) ? MusicScore::FromClip(*clip) : nullptr, volume);
 }
 
-void AudioMixer::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume) {
-    const bool valid = clip && Playable(*clip);
+void AudioMixer::PlayMusic(std::shared_ptr<const MusicScore> score, float volume) {
+    const bool valid = score && !score->empty() && score->sampleRate >= 1000;
     const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 4.0f) : 1.0f;
-    if (valid && _music.clip && _music.clip->id.value() == clip->id.value()) {
-        _music.volume = v;  // the same loop goes on
+    if (valid && _music.score && _music.score->id.value() == score->id.value()) {
+        _music.volume = v;  // the same piece goes on
         _music.fadeStep = PerFrame(kMusicFade);
         return;
     }
-    if (_music.clip) {
+    if (_music.score) {
         _previousMusic = _music;
         _previousMusic.fadeStep = -PerFrame(kMusicFade);
     }
     _music = Music();
     if (!valid) return;
-    _music.clip = std::move(clip);
+    _music.score = std::move(score);
     _music.volume = v;
     _music.fadeStep = PerFrame(kMusicFade);
 }
@@ -223,29 +225,28 @@ bool AudioMixer::AddVoice(Voice& v, float* mix, size_t frames) {
     return true;
 }
 
-void AudioMixer::AddMusic(Music& m, float* mix, size_t frames, const std::vector<float>& duck) {
-    const AudioClip& c = *m.clip;
-    const size_t length = c.samples.size() / c.channels;
-    const int16_t* s = c.samples.data();
-    const double step = static_cast<double>(c.sampleRate) / kSampleRate;
-    constexpr float kScale = 1.0f / 32768.0f;
+void AudioMixer::AddMusic(Music& m, float* mix, size_t frames) {
+    const MusicScore& score = *m.score;
+    const double step = static_cast<double>(score.sampleRate) / kSampleRate;
+    // the score's frames this block reads: from the one it is at to the one after the last
+    const size_t count = static_cast<size_t>(m.position + step * static_cast<double>(frames - 1)) + 2;
+    _song.resize(count);  // within its reserve for a score at up to the mix's rate
+    score.Render(m.frame, _song.data(), count);
+    const float* s = _song.data();
+    double p = m.position;
     for (size_t f = 0; f < frames; ++f) {
-        if (m.position >= static_cast<double>(length)) m.position -= static_cast<double>(length);
-        const size_t i = static_cast<size_t>(m.position);
-        const size_t next = i + 1 < length ? i + 1 : 0;  // the loop's end runs on into its start
-        const float t = static_cast<float>(m.position - i);
+        const size_t i = static_cast<size_t>(p);
+        const float t = static_cast<float>(p - i);
         m.fade = std::clamp(m.fade + m.fadeStep, 0.0f, 1.0f);
-        const float g = m.volume * m.fade * duck[f] * kScale;
-        if (c.channels == 1) {
-            const float v = (s[i] + (s[next] - s[i]) * t) * g;
-            mix[2 * f] += v;
-            mix[2 * f + 1] += v;
-        } else {
-            mix[2 * f] += (s[2 * i] + (s[2 * next] - s[2 * i]) * t) * g;
-            mix[2 * f + 1] += (s[2 * i + 1] + (s[2 * next + 1] - s[2 * i + 1]) * t) * g;
-        }
-        m.position += step;
+        const float v = (s[i] + (s[i + 1] - s[i]) * t) * m.volume * m.fade * _duck[f];
+        mix[2 * f] += v;
+        mix[2 * f + 1] += v;
+        p += step;
     }
+    // whole frames passed go into the count, the fraction stays
+    const uint64_t whole = static_cast<uint64_t>(p);
+    m.frame = (m.frame + whole) % score.length;
+    m.position = p - static_cast<double>(whole);
 }
 
 void AudioMixer::Limit(float y[2]) {
@@ -299,11 +300,11 @@ void AudioMixer::Mix(int16_t* out, size_t frames) {
                                                : std::min(duckTarget, _duckGain + up);
             _duck[f] = _duckGain;
         }
-        if (_previousMusic.clip) {
-            AddMusic(_previousMusic, _mix.data(), n, _duck);
+        if (_previousMusic.score) {
+            AddMusic(_previousMusic, _mix.data(), n);
             if (_previousMusic.fade <= 0.0f) _previousMusic = Music();
         }
-        if (_music.clip) AddMusic(_music, _mix.data(), n, _duck);
+        if (_music.score) AddMusic(_music, _mix.data(), n);
 
         for (size_t f = 0; f < n; ++f) {
             float y[2];

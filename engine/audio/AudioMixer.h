@@ -10,10 +10,12 @@
 #include "engine/math/Vector3.h"
 
 class AudioClip;
+class MusicScore;
 
-/// The game's own mixer: every sound and the music loop into one stereo
+/// The game's own mixer: every sound and the music into one stereo
 /// stream of 16-bit samples at 44.1 kHz, the same for the loudspeaker and
-/// for a recording. It keeps
+/// for a recording; the music is sequenced from its score's notes as it
+/// plays, frame for frame the same in every run. It keeps
 /// - a voice limit: a new sound past it takes the place of the quietest
 ///   playing one (its level by distance, lowered by how far it has played;
 ///   the oldest of equals), or is dropped when it would be quieter still;
@@ -42,10 +44,11 @@ public:
     bool Play(const AudioClip& clip, Vector3 position, const PlayOptions& options);
     /// The same without a copy: the mixer holds the clip while it plays.
     bool Play(std::shared_ptr<const AudioClip> clip, Vector3 position, const PlayOptions& options);
-    /// Loops clip as the music (fading in; the one before fades out). Null
-    /// fades the music out.
+    /// Plays score as the music, looping (fading in; the one before fades
+    /// out). The same score again keeps its place; null fades the music out.
+    void PlayMusic(std::shared_ptr<const MusicScore> score, float volume);
+    /// Loops clip (mixed down to mono) as the music, each call a new piece (tests).
     void PlayMusic(const AudioClip* clip, float volume);
-    void PlayMusic(std::shared_ptr<const AudioClip> clip, float volume);
     void SetListener(Vector3 position, Vector3 forward, Vector3 up);
     /// A new game frame: the copy limits count again from zero.
     void NewFrame();
@@ -63,7 +66,7 @@ public:
     float lastLevel() const { return _lastLevel; }
     /// Current share of the music's level left by ducking, 0..1.
     float musicDuck() const { return _duckGain; }
-    bool musicPlaying() const { return _music.clip != nullptr; }
+    bool musicPlaying() const { return _music.score != nullptr; }
 
 private:
     struct Voice {
@@ -80,8 +83,9 @@ private:
         uint64_t order = 0;
     };
     struct Music {
-        std::shared_ptr<const AudioClip> clip;
-        double position = 0.0;
+        std::shared_ptr<const MusicScore> score;
+        uint64_t frame = 0;     // the score's frame the block starts at (counting every time round)
+        double position = 0.0;  // past it, in the score's frames
         float volume = 1.0f;
         float fade = 0.0f;
         float fadeStep = 0.0f;
@@ -91,7 +95,9 @@ private:
     void Place(Voice& v, Vector3 position, const PlayOptions& options) const;
     /// Adds a voice's next frames into the float buffer; false once it ended.
     static bool AddVoice(Voice& v, float* mix, size_t frames);
-    static void AddMusic(Music& m, float* mix, size_t frames, const std::vector<float>& duck);
+    /// Adds the music's next frames: its score sequenced into _song at the
+    /// score's rate, then brought to the mix's rate.
+    void AddMusic(Music& m, float* mix, size_t frames);
 
     int _voiceLimit;
     std::vector<Voice> _voices;
@@ -102,7 +108,7 @@ private:
     /// Clips started this frame and how often (a few each frame: searched in order, no allocation).
     std::vector<std::pair<uint64_t, int>> _startsThisFrame;
     int& StartsThisFrame(uint64_t clip);
-    std::vector<float> _mix, _duck;
+    std::vector<float> _mix, _duck, _song;
     float _duckGain = 1.0f;
     float _lastLevel = 0.0f;
     /// The limiter looks this many frames ahead (1.45 ms): the mix leaves

@@ -161,7 +161,7 @@ void RunWave(const LayerRun& r) {
 
 void AudioSynth::AddLayer(const SoundLayer& l, std::vector<float>& out, float frequencyScale, float holdOverride,
                           int sampleRate) {
-    const double rate = std::clamp(sampleRate, 8000, 96000);
+    const double rate = std::clamp(sampleRate, 4000, 96000);
     const float attack = std::clamp(Finite(l.attack, 0.0f), 0.001f, 10.0f);  // a rise of 1 ms at least: no click
     const float hold = std::clamp(Finite(holdOverride >= 0.0f ? holdOverride : l.hold, 0.0f), 0.0f, 30.0f);
     const float decay = std::clamp(Finite(l.decay, 0.0f), kEndFade, 10.0f);

@@ -55,15 +55,15 @@ const SoundBank::Music* SoundBank::FindMusic(std::string_view event) const {
 size_t SoundBank::SampleBytes() const {
     size_t bytes = 0;
     std::vector<const void*> seen;  // a sound named by two events counts once
-    auto add = [&](const void* key, const AudioClip& c) {
+    auto add = [&](const void* key, size_t b) {
         if (std::find(seen.begin(), seen.end(), key) != seen.end()) return;
         seen.push_back(key);
-        bytes += c.samples.size() * sizeof(int16_t);
+        bytes += b;
     };
     for (const Sound& s : sounds)
-        if (s.sound) add(s.sound.Get(), s.sound->clip());
+        if (s.sound) add(s.sound.Get(), s.sound->clip().samples.size() * sizeof(int16_t));
     for (const Music& m : music)
-        if (m.music) add(m.music.Get(), m.music->clip());
+        if (m.music) add(m.music.Get(), m.music->score().SampleBytes());
     return bytes;
 }
 

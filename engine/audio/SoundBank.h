@@ -43,10 +43,10 @@ public:
 
     /// The entry of event, else of the part before its last '.', else null.
     const Sound* Find(std::string_view event) const;
-    /// The same for a loop ("Music.snow", else "Music").
+    /// The same for a piece of music ("Music.snow", else "Music").
     const Music* FindMusic(std::string_view event) const;
 
-    /// Every sound and loop the bank names, rendered (bytes of samples).
+    /// Every sound and piece the bank names, rendered (bytes of samples kept).
     size_t SampleBytes() const;
 
     void OnLoaded() override;

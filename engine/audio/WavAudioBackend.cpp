@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicScore.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -83,18 +84,18 @@ void WavAudioBackend::Play(const AudioClip& clip, Vector3 position, const PlayOp
     Label(&clip, _mixer.Play(clip, position, options), "", &options);
 }
 
-void WavAudioBackend::PlayMusic(const AudioClip* clip, float volume) {
-    _mixer.PlayMusic(clip, volume);
-    Label(clip, true, "music: ", nullptr);
-}
 
 void WavAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
     Label(clip.get(), _mixer.Play(clip, position, options), "", &options);
 }
 
-void WavAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) {
-    _mixer.PlayMusic(clip, volume);
-    Label(clip.get(), true, "music: ", nullptr);
+void WavAudioBackend::PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) {
+    _mixer.PlayMusic(score, volume);
+    if (!_labels) return;
+    // from now to the end of the piece's first time round
+    const double at = static_cast<double>(_frames) / AudioMixer::kSampleRate;
+    std::fprintf(_labels, "%.6f\t%.6f\tmusic: %s\n", at, at + (score ? score->seconds() : 0.0f),
+                 score && !score->name.empty() ? score->name.c_str() : "(none)");
 }
 
 void WavAudioBackend::SetListener(Vector3 position, Vector3 forward, Vector3 up) {

@@ -21,15 +21,14 @@ public:
 
     void Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) override;
     void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) override;
-    void PlayMusic(const AudioClip* clip, float volume) override;
-    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) override;
     void SetListener(Vector3 position, Vector3 forward, Vector3 up) override;
     void EndFrame(float seconds) override;
 
     /// Also lists every sound asked for in a text file of labels (one line
     /// each: start and end in seconds of game time, tab-separated, and the
     /// clip's name; "not played: NAME" for a sound the mixer refused, "music:
-    /// NAME" when the loop changes), the label track of sound editors. False
+    /// NAME" when the music changes), the label track of sound editors. False
     /// (logged) when the file cannot be written.
     bool WriteLabels(const std::string& path);
 

@@ -97,7 +97,7 @@ void AudioManager::Update() {
     _musicPlaying = on ? music : std::string();
     const SoundBank::Music* m = soundBank && on ? soundBank->FindMusic(music) : nullptr;
     if (m && m->music)
-        Audio::PlayMusic(m->music->sharedClip(), m->volume);
+        Audio::PlayMusic(m->music->sharedScore(), m->volume);
     else
         Audio::PlayMusic(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/audio/MusicScore.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -144,13 +145,14 @@ void OpenALAudioBackend::Play(const AudioClip& clip, Vector3 position, const Pla
     _mixer.Play(clip, position, options);
 }
 
-void OpenALAudioBackend::PlayMusic(const AudioClip* clip, float volume) { _mixer.PlayMusic(clip, volume); }
 
 void OpenALAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) {
     _mixer.Play(clip, position, options);
 }
 
-void OpenALAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) { _mixer.PlayMusic(clip, volume); }
+void OpenALAudioBackend::PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) {
+    _mixer.PlayMusic(score, volume);
+}
 
 void OpenALAudioBackend::SetListener(Vector3 position, Vector3 forward, Vector3 up) {
     _mixer.SetListener(position, forward, up);

@@ -19,8 +19,7 @@ public:
 
     void Play(const AudioClip& clip, Vector3 position, const PlayOptions& options) override;
     void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 position, const PlayOptions& options) override;
-    void PlayMusic(const AudioClip* clip, float volume) override;
-    void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume) override;
+    void PlayMusic(const std::shared_ptr<const MusicScore>& score, float volume) override;
     void SetListener(Vector3 position, Vector3 forward, Vector3 up) override;
     void EndFrame(float seconds) override;
 

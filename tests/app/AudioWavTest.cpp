@@ -59,8 +59,7 @@ public:
     void Play(const std::shared_ptr<const AudioClip>& clip, Vector3 p, const PlayOptions& o) override {
         if (_wav->mixer().Play(clip, p, o)) starts.push_back({clip->name, _wav->framesWritten()});
     }
-    void PlayMusic(const std::shared_ptr<const AudioClip>&, float) override {}
-    void PlayMusic(const AudioClip*, float) override {}
+    void PlayMusic(const std::shared_ptr<const MusicScore>&, float) override {}
     void SetListener(Vector3 p, Vector3 f, Vector3 u) override { _wav->SetListener(p, f, u); }
     void EndFrame(float s) override { _wav->EndFrame(s); }
     struct Start {
@@ -153,12 +152,15 @@ TEST_F(AudioWavTest, WithSoundSwitchedOffTheFileIsSilent) {
     EXPECT_EQ(Peak(wav, 0, 1500 * 735), 0.0f);
 }
 
-// Without --autoplay the start screen plays its music; without
+// Without --autoplay the start screen plays its music, recorded the same
+// every time; without
 // --audio-wav a headless run installs no sound at all.
 TEST_F(AudioWavTest, AnIdleRunRecordsTheMusicAndAPlainOneStaysSilent) {
     AudioClip wav = RunWithWav(120, false);
     EXPECT_EQ(wav.samples.size(), 2u * 120 * 735);
     EXPECT_GT(Peak(wav, 44100, 44100), 0.05f);
+    // the music is sequenced as it plays, the same frame for frame in every run
+    EXPECT_TRUE(RunWithWav(120, false).samples == wav.samples);
 
     std::vector<std::string> args = {"fletchway", "--headless", "--frames", "10", "--data-dir", dir.path()};
     std::vector<char*> argv;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicScore.h"
 #include "engine/math/Random.h"
 
 namespace {
@@ -145,6 +146,40 @@ TEST_F(AudioMixerTest, MusicLoopsAndGoesDownUnderADuckingSound) {
     Mix(m, 44100);
     EXPECT_FALSE(m.musicPlaying());
     EXPECT_EQ(Level(Mix(m, 4410)), 0.0f);
+}
+
+// The music voice sequences its score as it plays: asked for in blocks of
+// any size it gives the same frames, its notes at their places (a note of
+// a half-rate score at frame 11025 is heard at 0.5 s), and it loops.
+TEST_F(AudioMixerTest, TheMusicIsSequencedTheSameHoweverItsFramesAreAsked) {
+    auto score = std::make_shared<MusicScore>();
+    score->sampleRate = 22050;
+    score->length = 22050;  // 1 s
+    MusicScore::Buffer note;
+    for (int i = 0; i < 2205; ++i)
+        note.samples.push_back(static_cast<int16_t>(std::lround(std::sin(6.2831853 * 441.0 * i / 22050) *
+                                                                16000 * (1.0 - i / 2205.0))));
+    score->buffers = {note};
+    score->notes = {{11025, 0}, {0, 0}};
+    score->Finish();
+    AudioMixer whole, pieces;
+    whole.PlayMusic(score, 1.0f);
+    pieces.PlayMusic(score, 1.0f);
+    const auto a = Mix(whole, 3 * 44100);
+    std::vector<int16_t> b;
+    for (size_t n : {1u, 333u, 700u, 4096u, 44100u, 83070u}) {
+        const auto part = Mix(pieces, n);
+        b.insert(b.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b);
+    // after the fade in, each second: a note at 0 and one at 0.5 s, silence between
+    for (size_t second : {1u, 2u}) {
+        const size_t at = 2 * 44100 * second;
+        EXPECT_GT(Level(a, at, at + 2 * 2000), 0.45f) << second;
+        EXPECT_LT(Level(a, at + 2 * 5000, at + 2 * 22000), 0.01f) << second;
+        EXPECT_GT(Level(a, at + 2 * 22050, at + 2 * 24050), 0.45f) << second;
+    }
 }
 
 // Loud moments never clip: twenty loud sounds at once come out under full

@@ -170,7 +170,7 @@ TEST(MusicDefinitionTest, TheLoopRepeatsShortTracksAndWrapsTails) {
     tail.notes = ". . . . | . . . C5";
     m.tracks = {beat, tail};
     m.Render();
-    const AudioClip& c = m.clip();
+    const AudioClip c = m.score().ToClip();
     EXPECT_NEAR(c.length(), 1.0f, 0.001f);
     EXPECT_GT(Peak(c, 22050, 22050 + 1000), 0.4f);  // the beat again at step 4
     // the last step's C5 goes on past the end, heard at the start beside the beat
@@ -215,7 +215,7 @@ TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
         EXPECT_GT(Peak(c, 0, c.samples.size()), 0.05f) << s.event;
     }
     ASSERT_GE(bank->music.size(), 1u);
-    for (const SoundBank::Music& m : bank->music) EXPECT_GT(m.music->clip().length(), 4.0f) << m.event;
+    for (const SoundBank::Music& m : bank->music) EXPECT_GT(m.music->score().seconds(), 4.0f) << m.event;
     size_t bytes = 0;
     for (const char* folder : {"Sounds", "Music"})
         for (const auto& e : std::filesystem::directory_iterator(Resources::AssetsDir() + "/" + folder)) {
@@ -224,8 +224,101 @@ TEST(SoundBankTest, TheGamesSoundsAllRenderWithinTheirBudget) {
             if (std::string(folder) == "Sounds")
                 bytes += Resources::LoadAsset<SoundDefinition>(name)->clip().samples.size() * sizeof(int16_t);
             else
-                bytes += Resources::LoadAsset<MusicDefinition>(name)->clip().samples.size() * sizeof(int16_t);
+                bytes += Resources::LoadAsset<MusicDefinition>(name)->score().SampleBytes();
         }
     EXPECT_GE(bytes, bank->SampleBytes());
     EXPECT_LE(bytes, 4'000'000u);
+}
+
+// A song of sections: A, then B (where the lead plays a line of its own and
+// the beat rests), then A again; an unknown name in the arrangement is
+// skipped. Every note is where its section puts it, as long as written
+// (a sustained note let go before the longest of its pitch included), and
+// nothing else sounds: the song equals its notes rendered one by one.
+TEST(MusicDefinitionTest, ASongPlaysTheNotesOfItsArrangedSections) {
+    MusicDefinition m;
+    m.bpm = 120;
+    m.stepsPerBeat = 4;  // 0.125 s a step
+    m.beatsPerBar = 1;   // 4 steps a bar
+    m.sampleRate = 22050;
+    MusicDefinition::Track lead, beat;
+    lead.name = "lead";
+    lead.instrument = Tone(SoundLayer::Wave::Square, 440, 0.06f);
+    lead.instrument.attack = 0.01f;
+    lead.instrument.filter = SoundLayer::Filter::LowPass;
+    lead.instrument.cutoff = 3000;
+    lead.instrument.volume = 0.3f;  // under the knee of the piece's level, where samples add as they are
+    lead.sustain = true;
+    lead.notes = "C5 - . .";
+    beat.name = "beat";
+    beat.instrument = Tone(SoundLayer::Wave::Sine, 110, 0.2f);
+    beat.instrument.volume = 0.3f;
+    beat.notes = "x . . .";
+    m.tracks = {lead, beat};
+    MusicDefinition::Section a{"A", 1, {}}, b{"B", 2, {{"lead", "E5 - - - | E5 . G5 -"}, {"beat", "."}}};
+    m.sections = {a, b};
+    m.arrangement = {"A", "B", "A", "C"};
+    m.tracks[0].sampleRate = 7000;
+    EXPECT_EQ(m.Check(), (std::vector<std::string>{
+                             "track 0: sampleRate 7000 is not the piece's 22050 divided by 1 to 4 (5000 at least): "
+                             "7350 is used",
+                             "the arrangement names no section 'C' (skipped)"}));
+    m.tracks[0].sampleRate = 0;
+    m.Render();
+    const MusicScore& score = m.score();
+    ASSERT_EQ(score.length, 44100u);  // 16 steps of 2756.25 frames
+
+    // the notes one by one: (track, note, steps long, step)
+    const struct {
+        const MusicDefinition::Track* track;
+        const char* note;
+        int steps, at;
+    } notes[] = {{&lead, "C5", 2, 0}, {&beat, "x", 1, 0}, {&lead, "E5", 4, 4}, {&lead, "E5", 1, 8},
+                 {&lead, "G5", 2, 10}, {&lead, "C5", 2, 12}, {&beat, "x", 1, 12}};
+    std::vector<float> expected(score.length);
+    for (const auto& n : notes) {
+        const SoundLayer& inst = n.track->instrument;
+        const float freq = std::string(n.note) == "x" ? inst.frequency : MusicDefinition::NoteFrequency(n.note);
+        const float hold = n.track->sustain ? n.steps * 0.125f - inst.attack : -1.0f;
+        std::vector<float> one(static_cast<size_t>(2.0 * 22050));
+        AudioSynth::AddLayer(inst, one, freq / inst.frequency, hold, 22050);
+        const size_t at = static_cast<size_t>(n.at * 0.125f * 22050);
+        for (size_t i = 0; i < one.size(); ++i) expected[(at + i) % expected.size()] += one[i];
+    }
+    const AudioClip song = score.ToClip();
+    ASSERT_EQ(song.samples.size(), expected.size());
+    float worst = 0.0f, loudest = 0.0f;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        worst = std::max(worst, std::fabs(song.samples[i] / 32767.0f - expected[i]));
+        loudest = std::max(loudest, std::fabs(expected[i]));
+    }
+    EXPECT_GT(loudest, 0.2f);
+    EXPECT_LT(worst, 4.0f / 32767.0f);  // a few steps of 16 bits: the notes are kept as such
+    EXPECT_LT(score.buffers.size(), std::size(notes));  // each distinct note once
+}
+
+// The game's pieces loop seamlessly: played on past its end, a piece's
+// second time round is its first again (the tails of its last notes are in
+// both), the step across the wrap is no larger than the steps beside it,
+// and the mixer's blocks, however cut, give the same frames.
+TEST(MusicDefinitionTest, TheGamesPiecesLoopWithoutAClick) {
+    for (const char* name : {"Music/Road", "Music/Canyon", "Music/Snow", "Music/Ruins", "Music/Boss"}) {
+        auto m = Resources::LoadAsset<MusicDefinition>(name);
+        ASSERT_TRUE(m) << name;
+        EXPECT_EQ(m->Check(), std::vector<std::string>{}) << name;
+        const MusicScore& s = m->score();
+        EXPECT_GT(s.seconds(), 40.0f) << name;
+        const size_t extra = 22050;
+        std::vector<float> whole(s.length + extra), blocks(whole.size());
+        s.Render(0, whole.data(), whole.size());
+        for (size_t at = 0; at < blocks.size(); at += 257)
+            s.Render(at, blocks.data() + at, std::min<size_t>(257, blocks.size() - at));
+        EXPECT_TRUE(whole == blocks) << name;
+        EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + extra, whole.begin() + s.length)) << name;
+        // a click is a step far larger than those beside it: here the wrap's against the 2 ms on either side
+        float beside = 0.0f;
+        for (size_t i = s.length - 44; i <= s.length + 44; ++i)
+            if (i != s.length) beside = std::max(beside, std::fabs(whole[i] - whole[i - 1]));
+        EXPECT_LE(std::fabs(whole[s.length] - whole[s.length - 1]), 1.5f * beside) << name;
+    }
 }
