@@ -518,9 +518,15 @@ TEST_F(AnimatorData, LoadedRotationKeysSampleAsTheirEulerAngles) {
             ASSERT_EQ(whole.hasRotation, sampled);
             ASSERT_EQ(whole.hasPosition, plain.SamplePosition(plain.tracks[k], t, p));
             ASSERT_EQ(whole.hasScale, plain.SampleScale(plain.tracks[k], t, s));
-            if (sampled) EXPECT_TRUE(same(whole.rotation, b)) << "track " << k << " at " << t;
-            if (whole.hasPosition) EXPECT_TRUE(whole.position.x == p.x && whole.position.y == p.y && whole.position.z == p.z);
-            if (whole.hasScale) EXPECT_TRUE(whole.scale.x == s.x && whole.scale.y == s.y && whole.scale.z == s.z);
+            if (sampled) {
+                EXPECT_TRUE(same(whole.rotation, b)) << "track " << k << " at " << t;
+            }
+            if (whole.hasPosition) {
+                EXPECT_TRUE(whole.position.x == p.x && whole.position.y == p.y && whole.position.z == p.z);
+            }
+            if (whole.hasScale) {
+                EXPECT_TRUE(whole.scale.x == s.x && whole.scale.y == s.y && whole.scale.z == s.z);
+            }
         }
     }
 }
@@ -583,7 +589,7 @@ TEST(AnimatorControllerCheck, ReportsWhatCannotWork) {
         EXPECT_TRUE(found) << k.what << ": " << (problems.empty() ? "no problem" : problems.front());
     }
     AnimationClip clip;
-    clip.tracks.push_back({"Leg", {0.0f, 0.5f, 0.25f}, {}, {Vector3(), Vector3()}, {}});
+    clip.tracks.push_back({"Leg", {0.0f, 0.5f, 0.25f}, {}, {Vector3(), Vector3()}, {}, {}, {}});
     std::vector<std::string> problems = clip.Check();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("key time 0.25 comes before"), std::string::npos) << problems[0];
