@@ -41,7 +41,7 @@
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
 #include "tests/app/AppSession.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -123,7 +123,7 @@ namespace {
 /// The game's main scene booted at a stored level and played frame by
 /// frame, by the bot or by a finger that only taps to start; it watches
 /// what happens on the way.
-class BotPlayTest : public GameFixture {
+class BotPlayTest : public MainSceneFixture {
 protected:
     struct Pair {
         float z;
@@ -138,13 +138,8 @@ protected:
         int trapsSprung = 0;
     };
 
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-    }
     void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
+        MainSceneFixture::TearDown();
         Input::Reset();
     }
 

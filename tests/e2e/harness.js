@@ -369,7 +369,23 @@ async function checkScreen(page, name, region = null, loose = LOOSE) {
   return { image, diff };
 }
 
+/** Starts the page's server and a browser before the tests of the file that calls it, and stops
+ *  both after them: `run.server` and `run.browser` while the tests run. */
+function pageServedToABrowser() {
+  const { before, after } = require('node:test');
+  const run = { server: null, browser: null };
+  before(async () => {
+    run.server = await startServer();
+    run.browser = await launchBrowser();
+  });
+  after(async () => {
+    if (run.browser) await run.browser.close();
+    if (run.server) await run.server.stop();
+  });
+  return run;
+}
+
 module.exports = {
-  readGameFile, storedEntry, setHidden, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
+  pageServedToABrowser, readGameFile, storedEntry, setHidden, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
   STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, saveScreen, checkScreen,
 };

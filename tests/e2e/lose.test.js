@@ -2,21 +2,11 @@
 // the first blow, the lose screen shows, and TRY AGAIN, tapped, brings the same level back.
 //   node --test tests/e2e/lose.test.js     (scripts/e2e.sh builds first)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
-let server, browser;
-
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const run = h.pageServedToABrowser();
 
 // Before the game's main runs (its files are in, the template not read yet), the archer's
 // template in the game's file system gets 1 health point.
@@ -35,11 +25,11 @@ function weakArcher() {
 }
 
 test('a lost level shows the lose screen, and TRY AGAIN by touch plays the level again', async () => {
-  const context = await h.phoneContext(browser);
+  const context = await h.phoneContext(run.browser);
   await context.addInitScript(weakArcher);
   const page = await context.newPage();
   const seen = h.watch(page);
-  await h.openGame(page, server.url);
+  await h.openGame(page, run.server.url);
   await h.waitForState(page, (s) => s.screen === 'start' && !s.transition, 'the start screen');
   await page.waitForTimeout(300);
   await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);

@@ -3,23 +3,13 @@
 // the game silent, with one line saying so and no page error.
 //   node --test tests/e2e/sound.test.js     (scripts/e2e.sh builds first)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
 const RECORD = '/data/data/USER_DATA.json';
 
-let server, browser;
-
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const run = h.pageServedToABrowser();
 
 // Before the page runs: every node that plays into a speaker also feeds an analyser the test
 // reads (window.__heard), so what the page sends out can be measured.
@@ -57,11 +47,11 @@ async function loudness(page, ms) {
 }
 
 test('the game is heard through OpenAL on the start screen and in the level, and not with the stored sound switch off', async () => {
-  const context = await h.phoneContext(browser);
+  const context = await h.phoneContext(run.browser);
   await context.addInitScript(listenToSpeakers);
   const page = await context.newPage();
   const seen = h.watch(page);
-  await h.openGame(page, server.url);
+  await h.openGame(page, run.server.url);
   await h.waitForState(page, (s) => s.screen === 'start' && !s.transition && s.audio === 'running', 'the start screen with sound');
   const start = await loudness(page, 1500);
   assert.equal(start.speakers, 1, 'one OpenAL context plays into the speakers');
@@ -128,11 +118,11 @@ test('a browser whose sound cannot start plays the game silent, says so once and
     },
   ];
   for (const c of cases) {
-    const context = await h.phoneContext(browser);
+    const context = await h.phoneContext(run.browser);
     await context.addInitScript(c.script);
     const page = await context.newPage();
     const seen = h.watch(page);
-    await h.openGame(page, server.url);
+    await h.openGame(page, run.server.url);
     await h.waitForState(page, (s) => s.screen === 'start' && !s.transition, `${c.lacks}: the start screen`);
     await page.waitForTimeout(300);
     await h.tap(page, h.PHONE.width * 0.5, h.PHONE.height * 0.55);

@@ -7,28 +7,18 @@
 // a write over the quota is.)
 //   node --test tests/e2e/store.test.js     (scripts/e2e.sh builds first)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('./harness');
 
 const RECORD = '/data/data/USER_DATA.json';
 
-let server, browser;
-
-before(async () => {
-  server = await h.startServer();
-  browser = await h.launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.stop();
-});
+const run = h.pageServedToABrowser();
 
 /** A player whose stored record says level 3 with 4321 money: the game's own record with those
  *  two values, written into its folder and synced to the database, then read back by a reload. */
 async function playerWithProgress(page) {
-  await h.openGame(page, server.url);
+  await h.openGame(page, run.server.url);
   await h.waitForState(page, (s) => s.screen === 'start' && s.storage && s.storage.idle && s.storage.syncs > 0,
                        'the first record stored');
   const record = JSON.parse(await h.readGameFile(page, RECORD));
@@ -47,7 +37,7 @@ async function playerWithProgress(page) {
 const stored = async (page) => JSON.parse(await h.storedEntry(page, 'get', RECORD));
 
 test('a store whose load stops at a broken entry keeps its progress: the game plays in memory and writes nothing back', async () => {
-  const context = await h.phoneContext(browser);
+  const context = await h.phoneContext(run.browser);
   const page = await context.newPage();
   const seen = h.watch(page);
   await playerWithProgress(page);
@@ -84,7 +74,7 @@ test('a store whose load stops at a broken entry keeps its progress: the game pl
 });
 
 test('a full quota is a failed save for the game, and the next save once there is room stores the progress', async () => {
-  const context = await h.phoneContext(browser);
+  const context = await h.phoneContext(run.browser);
   const page = await context.newPage();
   const seen = h.watch(page);
   await context.addInitScript(() => {

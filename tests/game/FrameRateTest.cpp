@@ -13,7 +13,7 @@
 #include "game/core/PlayerManager.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
 
@@ -21,15 +21,10 @@ namespace {
 /// then holds the joystick pushed ahead and to the right (the archer runs
 /// through the right-hand gate of each pair, never between two), stepped at
 /// a given frame rate; what the archer met on the way.
-class FrameRateTest : public GameFixture {
+class FrameRateTest : public MainSceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-    }
     void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
+        MainSceneFixture::TearDown();
         Input::Reset();
     }
 

@@ -31,20 +31,12 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/GameUI.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/MainSceneFixture.h"
 
 namespace {
 
-class LevelPlayTest : public GameFixture {
+class LevelPlayTest : public MainSceneFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Resources::SetAssetsDir(Resources::DefaultAssetsDir());
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        Resources::UnloadAll();
-    }
     /// Boots the main scene at the stored level.
     void Boot(int level) {
         WriteUserDataFile(Format(R"({{"level":{0}}})", level));

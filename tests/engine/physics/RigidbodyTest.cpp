@@ -188,26 +188,43 @@ TEST_F(RigidbodyTest, JointBetweenTwoBodiesKeepsThemTogether) {
 
 namespace {
 
-class RagdollJoint : public PhysicsFixture {};
+/// A ragdoll limb as a living figure carries it: an arm hanging by a joint
+/// from a kinematic shoulder at (0, 5, 0), kinematic itself, with its
+/// collider (centred half-way down the arm) off until death.
+class LimbFixture : public PhysicsFixture {
+protected:
+    struct Arm {
+        GameObject* shoulder;
+        GameObject* arm;
+        CapsuleCollider* capsule;
+        Rigidbody* armBody;
+    };
+    Arm ParkedArm() {
+        GameObject* shoulder = At("Shoulder", {0, 5, 0});
+        auto* shoulderBody = shoulder->AddComponent<Rigidbody>();
+        shoulderBody->isKinematic = true;
+        GameObject* arm = At("Arm", {0, 5, 0}, shoulder->transform());
+        auto* capsule = arm->AddComponent<CapsuleCollider>();
+        capsule->radius = 0.1f;
+        capsule->height = 1.0f;
+        capsule->center = {0, -0.5f, 0};
+        capsule->SetEnabled(false);
+        auto* armBody = arm->AddComponent<Rigidbody>();
+        armBody->isKinematic = true;
+        auto* joint = arm->AddComponent<CharacterJoint>();
+        joint->connectedBody = shoulderBody;
+        joint->axis = {0, -1, 0};
+        return {shoulder, arm, capsule, armBody};
+    }
+};
+
+class RagdollJoint : public LimbFixture {};
 
 TEST_F(RagdollJoint, LimbStaysOnItsJointWhenItsColliderComesOnLater) {
     // A ragdoll limb: kinematic with its collider off until death; then the
     // collider (centred half-way down the limb) comes on and the limb hangs
     // from the joint.
-    GameObject* shoulder = At("Shoulder", {0, 5, 0});
-    auto* shoulderBody = shoulder->AddComponent<Rigidbody>();
-    shoulderBody->isKinematic = true;
-    GameObject* arm = At("Arm", {0, 5, 0}, shoulder->transform());
-    auto* capsule = arm->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.1f;
-    capsule->height = 1.0f;
-    capsule->center = {0, -0.5f, 0};
-    capsule->SetEnabled(false);
-    auto* armBody = arm->AddComponent<Rigidbody>();
-    armBody->isKinematic = true;
-    auto* joint = arm->AddComponent<CharacterJoint>();
-    joint->connectedBody = shoulderBody;
-    joint->axis = {0, -1, 0};
+    auto [shoulder, arm, capsule, armBody] = ParkedArm();
     StepFrames(2);
 
     capsule->SetEnabled(true);
@@ -244,27 +261,14 @@ TEST_F(NestedBodies, ChildBodyMovesByItsOwnSimulationNotTwice) {
 
 namespace {
 
-class ParkedLimbs : public PhysicsFixture {};
+class ParkedLimbs : public LimbFixture {};
 
 TEST_F(ParkedLimbs, LimbMovedWhileAtRestHangsWhereItIsWhenHandedToThePhysics) {
     // A living figure's limbs: kinematic, colliders off, carried around by
     // code. When one turns dynamic it hangs from the joint at the place the
     // figure has now (not where it stood when the joint was made), and its
     // still-kinematic parent holds it there while it moves on.
-    GameObject* shoulder = At("Shoulder", {0, 5, 0});
-    auto* shoulderBody = shoulder->AddComponent<Rigidbody>();
-    shoulderBody->isKinematic = true;
-    GameObject* arm = At("Arm", {0, 5, 0}, shoulder->transform());
-    auto* capsule = arm->AddComponent<CapsuleCollider>();
-    capsule->radius = 0.1f;
-    capsule->height = 1.0f;
-    capsule->center = {0, -0.5f, 0};
-    capsule->SetEnabled(false);
-    auto* armBody = arm->AddComponent<Rigidbody>();
-    armBody->isKinematic = true;
-    auto* joint = arm->AddComponent<CharacterJoint>();
-    joint->connectedBody = shoulderBody;
-    joint->axis = {0, -1, 0};
+    auto [shoulder, arm, capsule, armBody] = ParkedArm();
     for (int i = 1; i <= 30; ++i) {
         shoulder->transform()->SetPosition({0.1f * static_cast<float>(i), 5, 0});
         StepFrames(1);
