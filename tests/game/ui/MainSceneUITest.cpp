@@ -34,6 +34,17 @@ protected:
         ui = GameUI::Instance();
         ASSERT_NE(ui, nullptr);
     }
+    /// Level 3 started by a tap and its boss fight begun; the HUD's boss (null without one).
+    Character* StartTheBossFightOfLevel3() {
+        GameData::Instance()->SetLevel(3);
+        GameCore::Instance()->NextLevel();
+        StepSeconds(1.0f);
+        TapAt(195, 600);
+        StepFrames(1);
+        GameCore::Instance()->LevelBoss();
+        StepFrames(1);
+        return ui->_gameScreen->boss();
+    }
     /// Taps the middle of the named object of the GameUI tree.
     void Tap(const char* path) { TapOn(ui->transform(), path); }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeInHierarchy(); }
@@ -264,14 +275,7 @@ TEST_F(MainSceneUITest, LoseScreenShowsHowFarAlongTheLevelTheArcherGot) {
 TEST_F(MainSceneUITest, WinScreenHoldsBackForABeatAfterTheBossFalls) {
     Boot();
     GameCore* core = GameCore::Instance();
-    GameData::Instance()->SetLevel(3);
-    core->NextLevel();
-    StepSeconds(1.0f);
-    TapAt(195, 600);
-    StepFrames(1);
-    core->LevelBoss();
-    StepFrames(1);
-    Character* boss = ui->_gameScreen->boss();
+    Character* boss = StartTheBossFightOfLevel3();
     ASSERT_NE(boss, nullptr);
     CharacterData* data = boss->characterData();
     AttackData blow(boss, nullptr);
@@ -300,14 +304,7 @@ TEST_F(MainSceneUITest, WinScreenHoldsBackForABeatAfterTheBossFalls) {
 TEST_F(MainSceneUITest, LoseScreenInTheBossFightTellsTheBossesHealthLeft) {
     Boot();
     GameCore* core = GameCore::Instance();
-    GameData::Instance()->SetLevel(3);
-    core->NextLevel();
-    StepSeconds(1.0f);
-    TapAt(195, 600);
-    StepFrames(1);
-    core->LevelBoss();
-    StepFrames(1);
-    Character* boss = ui->_gameScreen->boss();
+    Character* boss = StartTheBossFightOfLevel3();
     ASSERT_NE(boss, nullptr);
     CharacterData* data = boss->characterData();
     AttackData hit(boss, nullptr);
