@@ -29,10 +29,7 @@ std::vector<std::string> Definitions(const std::string& folder) {
 
 bool Write(const std::string& path, const AudioClip& clip) {
     const std::vector<uint8_t> bytes = clip.ToWavBytes();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return FileSystem::ReplaceAllText(path, std::string(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
@@ -41,8 +38,7 @@ int RenderSounds(const std::string& dir, std::FILE* report) {
     int failures = 0;
     for (const char* folder : {"Sounds", "Music"}) {
         const std::string out = dir + "/" + folder;
-        std::error_code ec;
-        fs::create_directories(out, ec);
+        FileSystem::CreateDirectories(out);
         for (const std::string& name : Definitions(folder)) {
             const std::string asset = std::string(folder) + "/" + name;
             const AudioClip* clip = nullptr;

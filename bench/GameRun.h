@@ -56,6 +56,16 @@ inline bool BootGame(Scene& scene, const BenchDataDir& data) {
     return !data.dir.empty() && Resources::LoadScene("scenes/Main", scene) && GameCore::Instance();
 }
 
+/// frames frames of play with the bot looking before each, as the
+/// warm-up before the measured frames.
+template <class Bot>
+void PlayFrames(Scene& scene, Bot& bot, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        bot.BeforeFrame(scene);
+        scene.Step(kGameFrame);
+    }
+}
+
 /// What the benchmark program leaves behind for the next one.
 inline void EndGame() {
     Resources::UnloadAll();

@@ -42,10 +42,7 @@ void BM_CaptureFrame(benchmark::State& state) {
             return;
         }
         AutoplayBot bot;
-        for (int i = 0; i < BenchFrames(360); ++i) {
-            bot.BeforeFrame(scene);
-            scene.Step(kGameFrame);
-        }
+        PlayFrames(scene, bot, BenchFrames(360));
         for (auto _ : state) {
             bot.BeforeFrame(scene);
             scene.Step(kGameFrame);

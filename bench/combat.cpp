@@ -158,8 +158,9 @@ void BM_CombatFrame(benchmark::State& state) {
     // The goblins charge and surround the archer; the pool fills up, and
     // every arrow flies a few times (each one's list of figures hit grows
     // to the most it pierces). A thousand need longer: their rear ranks
-    // reach the archer only after half a minute, each first blow on it
-    // starting one more glide of its bar (a list that grows until then).
+    // reach the archer only after half a minute, and each first blow on it
+    // starts one more glide of its bar, so the list of glides grows through
+    // that half minute.
     for (int i = 0; i < (enemies >= 1000 ? 40 : 10) * 60; ++i) scene.Step(kFrame);
     long allocations = 0, bulletAllocations = 0;
     long arrows = 0;

@@ -4,9 +4,10 @@
 //  - BM_GameplayFrameDrawn: a frame of a played level drawn at the phone's
 //    size: draw calls in all and of the 2D layer (HUD, screens, the bars over
 //    the figures), and the CPU time of the frame's step and drawing.
-//  - BM_TimeToFirstFrame: the program started as a player's shell starts it
-//    until its first frame is drawn and written (a fresh process each time,
-//    wall time); FW_BENCH_APP names another build's program to compare.
+//  - BM_TimeToFirstFrame: the program started as a player's shell starts it,
+//    from its start to its exit after writing its first frame (a fresh
+//    process each time, wall time); FW_BENCH_APP names another build's
+//    program to compare.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -50,10 +51,7 @@ void BM_BotFrame(benchmark::State& state) {
             return;
         }
         AutoplayBot bot;
-        for (int i = 0; i < BenchFrames(360); ++i) {
-            bot.BeforeFrame(scene);
-            scene.Step(kGameFrame);
-        }
+        PlayFrames(scene, bot, BenchFrames(360));
         double botUs = 0, gameUs = 0;
         long botAllocations = 0;
         for (auto _ : state) {

@@ -85,6 +85,12 @@ void LevelController::EnableTutorials(bool enable) {
         if (GameObject* go = t.Get()) go->SetActive(enable);
 }
 
+Character* LevelController::LivingBoss() const {
+    for (Character* c : gameObject()->GetComponentsInChildren<Character>())
+        if (c->isBoss && !c->isDead) return c;
+    return nullptr;
+}
+
 void LevelController::OnBoss() {
     GameCore* core = GameCore::Instance();
     if (!core) return;

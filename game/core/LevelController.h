@@ -42,6 +42,8 @@ public:
     void EnableTutorials(bool enable);
     /// End of the path of a boss level (bound in the level template).
     void OnBoss();
+    /// The level's first boss figure still alive; null when it has none.
+    Character* LivingBoss() const;
     /// End of the path of a chest level (bound in the level template).
     void OnFinish();
 

@@ -49,11 +49,7 @@ float GameCamera::BossBearing(Vector3 from) {
         GameCore* core = GameCore::Instance();
         LevelController* level = core ? core->CurrentLevel.Get() : nullptr;
         if (!level) return 0.0f;
-        for (Character* c : level->gameObject()->GetComponentsInChildren<Character>())
-            if (c->isBoss && !c->isDead) {
-                _boss = c;
-                break;
-            }
+        _boss = level->LivingBoss();
     }
     const Character* boss = _boss.Get();
     if (!boss || boss->isDead) return 0.0f;

@@ -80,11 +80,7 @@ void GameUI::UpdateLevelProgressTargetImage(LevelController* currentLevel) {
 void GameUI::ShowBossBar(LevelController* level) {
     UI_GameScreen* g = _gameScreen.Get();
     if (!g || !level) return;
-    for (Character* c : level->gameObject()->GetComponentsInChildren<Character>())
-        if (c->isBoss && !c->isDead) {
-            g->SetBoss(c);
-            return;
-        }
+    if (Character* boss = level->LivingBoss()) g->SetBoss(boss);
 }
 
 void GameUI::UpdateMoneyScreen() {

@@ -12,7 +12,7 @@ class Text;
 /// the first tap of each showing counts: more taps while the cover comes
 /// down would start the transition over. Won by a boss's fall, the panel
 /// holds back for a beat (the boss falls, its chest bursts), then fades in;
-/// until it is in, its button does not take a tap.
+/// while it fades in, its button takes no tap.
 class UI_WinScreen : public Behaviour {
 public:
     /// Health fractions left at the win that earn the third and the second star.

@@ -19,10 +19,10 @@
 #include "platform/web/WebStorage.h"
 #include "render/Renderer.h"
 
-// The page's part of the shell. Audio contexts start suspended until the
-// player touches the page; a touchstart does not count as that touch on
+// The page's part of the shell. Audio contexts start suspended, and a
+// browser lets them run only after the player touches the page; a touchstart does not count as that touch on
 // phones (the finger's end does), so every gesture that does count resumes
-// Emscripten's OpenAL contexts until they run. A browser may refuse a
+// Emscripten's OpenAL contexts that are suspended. A browser may refuse a
 // resume (Safari's is rejected outside a gesture it counts): each context's
 // resume takes the refusal, says it once, and the next gesture tries again,
 // with no error on the page (Emscripten's own touchstart resume goes

@@ -107,7 +107,7 @@ protected:
 }  // namespace
 
 // The bot plays level 1 to its win, without the music: the file is silent
-// until the first sound and sounds at the frames of the archer's shots, the
+// before the first sound, then sounds at the frames of the archer's shots, the
 // arrows' hits and the win screen's cues.
 TEST_F(AudioWavTest, ABotsLevelIsHeardAtItsShotsHitsAndWin) {
     auto noting = std::make_unique<NotingBackend>(WavAudioBackend::Open(dir / "level.wav"));

@@ -128,6 +128,16 @@ async function waitForState(page, check, what, timeoutMs = 30000) {
 }
 
 /** A file of the game's file system as text (the stored files are under /data), or null. */
+/** Writes text into the game's file system at path and copies the stored files to the browser's
+ *  database, as a save does; resolves once the copy is done. */
+async function writeStoredFile(page, path, text) {
+  await page.evaluate(([file, t]) => {
+    Module.FS.writeFile(file, t);
+    Module.fwStorage.sync();
+  }, [path, text]);
+  await page.waitForFunction(() => Module.fwStorage.idle(), null, { timeout: 5000 });
+}
+
 async function readGameFile(page, path) {
   return page.evaluate((p) => {
     try {
@@ -386,6 +396,6 @@ function pageServedToABrowser() {
 }
 
 module.exports = {
-  pageServedToABrowser, readGameFile, storedEntry, setHidden, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
+  pageServedToABrowser, readGameFile, writeStoredFile, storedEntry, setHidden, ROOT, ARTIFACTS, PHONE, startServer, launchBrowser, phoneContext, watch, state, waitForState, openGame, frames,
   STICK_HOME, STICK_REACH, tap, drag, finger, playLevelByTouch, screenshot, difference, colourCount, saveScreen, checkScreen,
 };

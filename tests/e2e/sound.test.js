@@ -66,11 +66,7 @@ test('the game is heard through OpenAL on the start screen and in the level, and
   const record = JSON.parse(await h.readGameFile(page, RECORD));
   assert.equal(record.sound, true, 'a new player has the sound on');
   record.sound = false;
-  await page.evaluate(([file, text]) => {
-    Module.FS.writeFile(file, text);
-    Module.fwStorage.sync();
-  }, [RECORD, JSON.stringify(record)]);
-  await page.waitForFunction(() => Module.fwStorage.idle(), null, { timeout: 5000 });
+  await h.writeStoredFile(page, RECORD, JSON.stringify(record));
   await page.reload();
   await h.waitForState(page, (s) => s.frame > 0 && s.screen === 'start' && !s.transition && s.audio === 'running',
                        'the start screen after the reload', 60000);

@@ -23,11 +23,7 @@ async function playerWithProgress(page) {
                        'the first record stored');
   const record = JSON.parse(await h.readGameFile(page, RECORD));
   Object.assign(record, { level: 3, money: 4321 });
-  await page.evaluate(([file, text]) => {
-    Module.FS.writeFile(file, text);
-    Module.fwStorage.sync();
-  }, [RECORD, JSON.stringify(record)]);
-  await page.waitForFunction(() => Module.fwStorage.idle(), null, { timeout: 5000 });
+  await h.writeStoredFile(page, RECORD, JSON.stringify(record));
   await page.reload();
   const s = await h.waitForState(page, (st) => st.frame > 0 && st.screen === 'start', 'the start screen', 60000);
   assert.deepEqual([s.level, s.money], [3, 4321], 'the fixture: the stored progress is what the game reads');
