@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/math/Mathf.h"
 #include "engine/rendering/Texture2D.h"
@@ -13,15 +14,28 @@ const char* kVS = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aSlot;
+layout(location = 3) in vec3 aSlot;
+layout(location = 4) in vec4 aClip;
+layout(location = 5) in vec4 aClipBorder;
+layout(location = 6) in vec4 aClipBorderUV;
 uniform mat4 uMatrix;
 out vec2 vUV;
 out vec4 vColor;
 flat out int vSlot;
+flat out int vClipSlot;
+flat out int vClipShow;
+out vec4 vClip;
+flat out vec4 vClipBorder;
+flat out vec4 vClipBorderUV;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vSlot = int(aSlot + 0.5);
+    vSlot = int(aSlot.x + 0.5);
+    vClipSlot = int(floor(aSlot.y + 0.5));
+    vClipShow = int(aSlot.z + 0.5);
+    vClip = aClip;
+    vClipBorder = aClipBorder;
+    vClipBorderUV = aClipBorderUV;
     gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
@@ -30,25 +44,69 @@ precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
 flat in int vSlot;
+flat in int vClipSlot;
+flat in int vClipShow;
+in highp vec4 vClip;
+flat in highp vec4 vClipBorder;
+flat in highp vec4 vClipBorderUV;
 uniform sampler2D uTex[8];
 uniform float uAlphaClip;
+uniform float uMaskAlpha;
 out vec4 oColor;
 // The textures have no mipmaps and minify as they magnify, so a sample
 // inside a branch reads what it would outside one.
-vec4 Sample() {
-    if (vSlot < 4) {
-        if (vSlot < 2) return vSlot == 0 ? texture(uTex[0], vUV) : texture(uTex[1], vUV);
-        return vSlot == 2 ? texture(uTex[2], vUV) : texture(uTex[3], vUV);
+vec4 SampleAt(int slot, vec2 uv) {
+    if (slot < 4) {
+        if (slot < 2) return slot == 0 ? texture(uTex[0], uv) : texture(uTex[1], uv);
+        return slot == 2 ? texture(uTex[2], uv) : texture(uTex[3], uv);
     }
-    if (vSlot < 6) return vSlot == 4 ? texture(uTex[4], vUV) : texture(uTex[5], vUV);
-    return vSlot == 6 ? texture(uTex[6], vUV) : texture(uTex[7], vUV);
+    if (slot < 6) return slot == 4 ? texture(uTex[4], uv) : texture(uTex[5], uv);
+    return slot == 6 ? texture(uTex[6], uv) : texture(uTex[7], uv);
+}
+// One axis of a nine-sliced mask: the texture coordinate at d0 from its
+// first edge and d1 from its second, the borders b0, b1 showing uv0, uv1 of
+// the texture and the middle stretched.
+highp float Slice(highp float d0, highp float d1, highp float b0, highp float b1, highp float uv0,
+                  highp float uv1) {
+    if (d0 < b0) return d0 / b0 * uv0;
+    if (d1 < b1) return 1.0 - d1 / b1 * uv1;
+    return uv0 + (d0 - b0) / max(d0 + d1 - b0 - b1, 1e-6) * (1.0 - uv0 - uv1);
+}
+bool InsideMask() {
+    if (vClip.x < 0.0 || vClip.y < 0.0 || vClip.z < 0.0 || vClip.w < 0.0) return false;
+    if (vClipSlot < 0) return true;
+    highp vec2 uv = vec2(Slice(vClip.x, vClip.z, vClipBorder.x, vClipBorder.z, vClipBorderUV.x, vClipBorderUV.z),
+                         Slice(vClip.y, vClip.w, vClipBorder.y, vClipBorder.w, vClipBorderUV.y, vClipBorderUV.w));
+    return SampleAt(vClipSlot, uv).a >= uMaskAlpha;
 }
 void main() {
-    oColor = Sample() * vColor;
+    // a mask carried by the vertices: shown on one side of it only
+    if (vClipShow != 0 && InsideMask() != (vClipShow == 1)) discard;
+    oColor = SampleAt(vSlot, vUV) * vColor;
     // masks mark the stencil only where they are visible
     if (oColor.a < uAlphaClip) discard;
 }
 )";
+
+/// Borders wider than the rectangle shrink in proportion (as DrawSliced draws them).
+void FitBorders(float width, float height, const float in[4], float out[4]) {
+    float l = std::max(in[0], 0.0f), b = std::max(in[1], 0.0f);
+    float rt = std::max(in[2], 0.0f), t = std::max(in[3], 0.0f);
+    if (l + rt > width) {
+        float k = width / (l + rt);
+        l *= k;
+        rt *= k;
+    }
+    if (b + t > height) {
+        float k = height / (b + t);
+        b *= k;
+        t *= k;
+    }
+    out[0] = l;
+    out[1] = b;
+    out[2] = rt;
+    out[3] = t;
+}
 }  // namespace
 
 QuadBatch::~QuadBatch() {
@@ -66,30 +124,87 @@ bool QuadBatch::Init(GpuCache* cache) {
     return true;
 }
 
-float QuadBatch::BeginRun(const Texture2D* texture) {
+float QuadBatch::BeginRun(const Texture2D* texture, float& clipSlot) {
+    const bool clipTexture = _clip.show != Clip::Show::Everywhere && _clip.texture;
+    const Texture2D* wanted[2] = {texture, clipTexture ? _clip.texture : nullptr};
+    const int count = clipTexture && _clip.texture != texture ? 2 : 1;
+    float slots[2] = {0.0f, 0.0f};
+    bool placed = false;
     if (!_runs.empty() && _runs.back().stencil == _stencil) {
         Run& run = _runs.back();
-        for (int i = 0; i < run.textureCount; ++i)
-            if (run.textures[i] == texture) return static_cast<float>(i);
-        if (run.textureCount < kTextureSlots) {
-            run.textures[run.textureCount] = texture;
-            return static_cast<float>(run.textureCount++);
+        int found[2] = {-1, -1}, missing = 0;
+        for (int w = 0; w < count; ++w) {
+            for (int i = 0; i < run.textureCount; ++i)
+                if (run.textures[i] == wanted[w]) found[w] = i;
+            missing += found[w] < 0 ? 1 : 0;
+        }
+        if (run.textureCount + missing <= kTextureSlots) {
+            for (int w = 0; w < count; ++w) {
+                if (found[w] < 0) {
+                    found[w] = run.textureCount;
+                    run.textures[run.textureCount++] = wanted[w];
+                }
+                slots[w] = static_cast<float>(found[w]);
+            }
+            placed = true;
         }
     }
-    Run run{};
-    run.textures[0] = texture;
-    run.textureCount = 1;
-    run.stencil = _stencil;
-    run.firstIndex = _indices.size();
-    run.firstVertex = _vertices.size();
-    _runs.push_back(run);
-    return 0.0f;
+    if (!placed) {
+        Run run{};
+        for (int w = 0; w < count; ++w) {
+            run.textures[w] = wanted[w];
+            slots[w] = static_cast<float>(w);
+        }
+        run.textureCount = count;
+        run.stencil = _stencil;
+        run.firstIndex = _indices.size();
+        run.firstVertex = _vertices.size();
+        _runs.push_back(run);
+    }
+    clipSlot = !clipTexture ? -1.0f : (count == 2 ? slots[1] : slots[0]);
+    return slots[0];
+}
+
+void QuadBatch::SetSlots(size_t first, float slot, float clipSlot) {
+    for (size_t i = first; i < _vertices.size(); ++i) {
+        _vertices[i].slot = slot;
+        _vertices[i].clipSlot = clipSlot;
+    }
 }
 
 QuadBatch::Vertex QuadBatch::MakeVertex(float x, float y, float u, float v, Color c) const {
-    if (!_hasTransform) return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a, 0.0f};
-    Vector3 p = _transform.MultiplyPoint(Vector3(x, y, 0.0f));
-    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a, 0.0f};
+    Vertex out{};
+    Vector3 p(x, y, 0.0f);
+    if (_hasTransform) p = _transform.MultiplyPoint(p);
+    out.x = p.x;
+    out.y = p.y;
+    out.z = p.z;
+    out.u = u;
+    out.v = v;
+    out.r = c.r;
+    out.g = c.g;
+    out.b = c.b;
+    out.a = c.a;
+    out.clipSlot = -1.0f;
+    if (_clip.show != Clip::Show::Everywhere) {
+        const Vector3 q = _clip.fromTarget.MultiplyPoint(p);
+        const ScreenRect& r = _clip.rect;
+        out.clipShow = static_cast<float>(_clip.show);
+        out.clip[0] = q.x - r.x;
+        out.clip[1] = q.y - r.y;
+        out.clip[2] = r.x + r.width - q.x;
+        out.clip[3] = r.y + r.height - q.y;
+        for (int i = 0; i < 4; ++i) {
+            out.clipBorder[i] = _clip.border[i];
+            out.clipBorderUV[i] = _clip.borderUV[i];
+        }
+    }
+    return out;
+}
+
+void QuadBatch::SetClip(const Clip& clip) {
+    _clip = clip;
+    FitBorders(clip.rect.width, clip.rect.height, clip.border, _clip.border);
 }
 
 void QuadBatch::SetTransform(const Matrix4x4& m) {
@@ -103,24 +218,22 @@ void QuadBatch::ClearTransform() {
 }
 
 void QuadBatch::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture) {
-    const float slot = BeginRun(texture);
+    float clipSlot = -1.0f;
+    const float slot = BeginRun(texture, clipSlot);
     uint32_t base = static_cast<uint32_t>(_vertices.size());
-    for (const Vertex* v : {&a, &b, &c}) {
-        _vertices.push_back(*v);
-        _vertices.back().slot = slot;
-    }
+    for (const Vertex* v : {&a, &b, &c}) _vertices.push_back(*v);
+    SetSlots(base, slot, clipSlot);
     _indices.insert(_indices.end(), {base, base + 1, base + 2});
     _runs.back().indexCount += 3;
 }
 
 void QuadBatch::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Texture2D* texture, Color color) {
     if (color.a <= 0.0f) return;
-    const float slot = BeginRun(texture);
+    float clipSlot = -1.0f;
+    const float slot = BeginRun(texture, clipSlot);
     uint32_t base = static_cast<uint32_t>(_vertices.size());
-    for (int i = 0; i < 4; ++i) {
-        _vertices.push_back(MakeVertex(corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color));
-        _vertices.back().slot = slot;
-    }
+    for (int i = 0; i < 4; ++i) _vertices.push_back(MakeVertex(corners[i].x, corners[i].y, uvs[i].x, uvs[i].y, color));
+    SetSlots(base, slot, clipSlot);
     _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     _runs.back().indexCount += 6;
     ++_quads;
@@ -185,19 +298,9 @@ void QuadBatch::DrawImageFilled(ScreenRect r, const Texture2D* texture, Color co
 void QuadBatch::DrawSliced(ScreenRect r, const Texture2D* texture, Color color, const float border[4],
                            const float borderUV[4]) {
     if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
-    float l = std::max(border[0], 0.0f), b = std::max(border[1], 0.0f);
-    float rt = std::max(border[2], 0.0f), t = std::max(border[3], 0.0f);
-    // borders wider than the rectangle shrink in proportion
-    if (l + rt > r.width) {
-        float k = r.width / (l + rt);
-        l *= k;
-        rt *= k;
-    }
-    if (b + t > r.height) {
-        float k = r.height / (b + t);
-        b *= k;
-        t *= k;
-    }
+    float fitted[4];
+    FitBorders(r.width, r.height, border, fitted);
+    const float l = fitted[0], b = fitted[1], rt = fitted[2], t = fitted[3];
     const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
     const float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
     const float us[4] = {0.0f, borderUV[0], 1.0f - borderUV[2], 1.0f};
@@ -271,6 +374,7 @@ void QuadBatch::Clear() {
     _runs.clear();
     _quads = 0;
     _stencil = Stencil{};
+    _clip = Clip{};
     ClearTransform();
 }
 
@@ -356,31 +460,54 @@ void QuadBatch::MergeRuns(const Matrix4x4& matrix, int width, int height) {
             _members[used++].clear();
         }
         Run& draw = _draws[target];
-        // the run's vertices name their textures by the draw's slots
-        float slotOf[kTextureSlots];
+        // the draw's slot of each of the run's textures
         for (int i = 0; i < run.textureCount; ++i) {
             int k = 0;
             while (k < draw.textureCount && draw.textures[k] != run.textures[i]) ++k;
             if (k == draw.textureCount) draw.textures[draw.textureCount++] = run.textures[i];
-            slotOf[i] = static_cast<float>(k);
-        }
-        const size_t end = r + 1 < _runs.size() ? _runs[r + 1].firstVertex : _vertices.size();
-        for (size_t i = run.firstVertex; i < end; ++i) {
-            Vertex& v = _vertices[i];
-            v.slot = slotOf[static_cast<int>(v.slot + 0.5f)];
+            _runs[r].slots[i] = static_cast<uint8_t>(k);
         }
         _members[target].push_back(r);
     }
-    // the draws' indices, each draw's runs in their queued order
+    // Each draw's textures in the order of their kinds, sides of a power of
+    // two last, as the white texture in the slots left over: a software GL
+    // (llvmpipe) compiles the program again for every new sequence of kinds
+    // over its samplers, and then only the number of each kind makes one.
+    auto kind = [](const Texture2D* t) {
+        auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+        return t ? (pot(t->width) ? 0 : 1) + (pot(t->height) ? 0 : 2) : 0;
+    };
     _drawIndices.clear();
     for (size_t d = 0; d < _draws.size(); ++d) {
-        _draws[d].firstIndex = _drawIndices.size();
+        Run& draw = _draws[d];
+        uint8_t order[kTextureSlots], moved[kTextureSlots];
+        int n = 0;
+        for (int k = 3; k >= 0; --k)
+            for (int i = 0; i < draw.textureCount; ++i)
+                if (kind(draw.textures[i]) == k) order[n++] = static_cast<uint8_t>(i);
+        const Texture2D* sorted[kTextureSlots];
+        for (int i = 0; i < n; ++i) {
+            sorted[i] = draw.textures[order[i]];
+            moved[order[i]] = static_cast<uint8_t>(i);
+        }
+        std::copy(sorted, sorted + n, draw.textures);
+        // the runs' vertices name their textures by the draw's slots; the
+        // draw's indices take its runs in their queued order
+        draw.firstIndex = _drawIndices.size();
         for (uint32_t m : _members[d]) {
             const Run& run = _runs[m];
+            float slotOf[kTextureSlots];
+            for (int i = 0; i < run.textureCount; ++i) slotOf[i] = static_cast<float>(moved[run.slots[i]]);
+            const size_t end = m + 1 < _runs.size() ? _runs[m + 1].firstVertex : _vertices.size();
+            for (size_t i = run.firstVertex; i < end; ++i) {
+                Vertex& v = _vertices[i];
+                v.slot = slotOf[static_cast<int>(v.slot + 0.5f)];
+                if (v.clipSlot >= 0.0f) v.clipSlot = slotOf[static_cast<int>(v.clipSlot + 0.5f)];
+            }
             _drawIndices.insert(_drawIndices.end(), _indices.begin() + static_cast<std::ptrdiff_t>(run.firstIndex),
                                 _indices.begin() + static_cast<std::ptrdiff_t>(run.firstIndex + run.indexCount));
         }
-        _draws[d].indexCount = _drawIndices.size() - _draws[d].firstIndex;
+        draw.indexCount = _drawIndices.size() - draw.firstIndex;
     }
 }
 
@@ -427,7 +554,16 @@ void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool d
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(20));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(36));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, slot)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, clip)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, clipBorder)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, clipBorderUV)));
+    glUniform1f(_shader.Uniform("uMaskAlpha"), kMaskAlpha);
     static const GLenum kCompare[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
                                       GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     static const GLenum kOp[] = {GL_REPLACE, GL_INCR, GL_DECR};
@@ -447,9 +583,9 @@ void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool d
             glDisable(GL_STENCIL_TEST);
         }
         glColorMask(st.colorWrite, st.colorWrite, st.colorWrite, GL_FALSE);
-        glUniform1f(alphaClip, st.write ? 0.01f : -1.0f);
-        for (int i = 0; i < run.textureCount; ++i) {
-            const Texture2D* tex = run.textures[i] ? run.textures[i] : Texture2D::White().get();
+        glUniform1f(alphaClip, st.write ? kMaskAlpha : -1.0f);
+        for (int i = 0; i < kTextureSlots; ++i) {
+            const Texture2D* tex = i < run.textureCount && run.textures[i] ? run.textures[i] : Texture2D::White().get();
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
             glBindTexture(GL_TEXTURE_2D, _cache->Get(*tex));
         }
@@ -458,7 +594,7 @@ void QuadBatch::FlushWith(const Matrix4x4& matrix, int width, int height, bool d
         ++_lastDrawCalls;
     }
     glActiveTexture(GL_TEXTURE0);
-    for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 7; ++i) glDisableVertexAttribArray(i);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);

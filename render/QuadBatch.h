@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,14 @@ struct ScreenRect {
 /// as long as they use at most kTextureSlots textures between them (each
 /// vertex names its texture's slot), and a later draw joins an earlier one
 /// of its state when it covers none of the pixels drawn in between (so that
-/// every pixel still sees the same draws in the same order: bars over
-/// figures, each with its own stencil mask, share a handful of draws). With a transform set, positions given
-/// to the calls are local units carried by it into pixels, or into the
-/// world for a batch flushed through a camera (world-space UI).
+/// every pixel still sees the same draws in the same order). A mask can cut
+/// the draws inside it in two ways: a stencil state (any shape, but a state
+/// of its own for the mask and for what it clips) or a Clip, the mask's
+/// shape carried by each vertex and tested by the fragment shader, which
+/// keeps clipped draws in the state of their neighbours (the bars over the
+/// figures share one draw). With a transform set, positions given to the
+/// calls are local units carried by it into pixels, or into the world for a
+/// batch flushed through a camera (world-space UI).
 class QuadBatch {
 public:
     /// How an image is cut when it is only partly filled (bars, cooldowns).
@@ -65,6 +70,32 @@ public:
                    colorWrite == o.colorWrite && op == o.op;
         }
     };
+
+    /// A mask tested by the fragment shader: the shape a mask image draws (a
+    /// rectangle with its texture stretched or nine-sliced over it, as
+    /// DrawImage and DrawSliced draw it) and which side of it the draws that
+    /// follow show on. A pixel is inside where the rectangle covers it and
+    /// the texture's alpha there reaches kMaskAlpha, where a mask drawn into
+    /// the stencil marks it.
+    struct Clip {
+        enum class Show { Everywhere = 0, Inside = 1, Outside = 2 };
+        Show show = Show::Everywhere;
+        /// The mask's rectangle, in the units of fromTarget's result.
+        ScreenRect rect;
+        /// Null: the whole rectangle is the mask.
+        const Texture2D* texture = nullptr;
+        /// Sliced: the borders (left, bottom, right, top) in the rect's units
+        /// and the texture's borders as fractions of it, as DrawSliced takes
+        /// them (borders wider than the rect shrink to fit). Zero: the
+        /// texture stretched over the rect.
+        float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        float borderUV[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        /// Carries the positions the batch queues (pixels, or the world for a
+        /// batch with a transform into the world) into the rect's units.
+        Matrix4x4 fromTarget;
+    };
+    /// Alpha from which a mask's texel counts as part of its shape.
+    static constexpr float kMaskAlpha = 0.01f;
 
     /// Textures one draw call may read (GLES 3 and WebGL 2 give at least 16
     /// to the fragment shader).
@@ -113,6 +144,10 @@ public:
     /// Stencil state of the draws queued after this call (until changed).
     void SetStencil(const Stencil& stencil) { _stencil = stencil; }
     const Stencil& stencil() const { return _stencil; }
+    /// The shader-tested mask of the draws queued after this call (until
+    /// changed; Show::Everywhere for none).
+    void SetClip(const Clip& clip);
+    void ClearClip() { _clip = Clip{}; }
 
     /// Draws everything queued onto a width×height target, then empties the
     /// queue. The stencil starts cleared to 0 and the state back to off.
@@ -130,13 +165,22 @@ private:
     struct Vertex {
         float x, y, z, u, v;
         float r, g, b, a;
-        float slot;
+        /// The texture's slot, the mask texture's slot (-1: none) and
+        /// Clip::Show.
+        float slot, clipSlot, clipShow;
+        /// Distances inside the mask's left, bottom, right and top edges,
+        /// then its borders and their uvs (Clip).
+        float clip[4];
+        float clipBorder[4];
+        float clipBorderUV[4];
     };
     /// Triangles drawn by one call: their textures by slot (null: plain
     /// colour, drawn with the white texture) and one stencil state.
     struct Run {
         const Texture2D* textures[kTextureSlots];
         int textureCount;
+        /// The slots of textures in the draw the run joins (MergeRuns).
+        uint8_t slots[kTextureSlots];
         Stencil stencil;
         size_t firstIndex;
         size_t indexCount;
@@ -152,8 +196,11 @@ private:
     void MergeRuns(const Matrix4x4& matrix, int width, int height);
     void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture2D* texture);
     /// The slot of texture in the current run, which it joins (or a new
-    /// run when the stencil changed or the run's slots are taken).
-    float BeginRun(const Texture2D* texture);
+    /// run when the stencil changed or the run's slots are taken), with the
+    /// clip's texture beside it (its slot in clipSlot, -1 without one).
+    float BeginRun(const Texture2D* texture, float& clipSlot);
+    /// Names the slots of the vertices from first on.
+    void SetSlots(size_t first, float slot, float clipSlot);
     Vertex MakeVertex(float x, float y, float u, float v, Color c) const;
     void FlushWith(const Matrix4x4& matrix, int width, int height, bool depthTest);
     void Clear();
@@ -170,6 +217,7 @@ private:
     std::vector<std::vector<uint32_t>> _members;  // queued runs of each draw
     std::vector<uint32_t> _drawIndices;
     Stencil _stencil;
+    Clip _clip;
     Matrix4x4 _transform;
     bool _hasTransform = false;
     int _quads = 0;

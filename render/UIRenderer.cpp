@@ -52,6 +52,48 @@ float ColumnLength(const Matrix4x4& m, int col) {
 
 QuadBatch::Align AlignOf(TextAnchor a) { return static_cast<QuadBatch::Align>(static_cast<int>(a)); }
 
+const Texture2D* TextureOf(const Image& image) {
+    const Sprite* sprite = image.sprite.get();
+    return sprite && sprite->texture ? sprite->texture.get() : nullptr;
+}
+
+/// A sliced image's borders in the units of its rectangle (sx, sy to them
+/// from canvas units) and its sprite's borders as fractions of the texture;
+/// false when the image is drawn stretched instead.
+bool SlicedBorders(const Image& image, float sx, float sy, float border[4], float uv[4]) {
+    const Texture2D* tex = TextureOf(image);
+    if (image.type != Image::Type::Sliced) return false;
+    Sprite::Border b = image.SlicedBorder();
+    if (!tex || b.IsZero() || tex->width <= 0 || tex->height <= 0) return false;
+    border[0] = b.left * sx;
+    border[1] = b.bottom * sy;
+    border[2] = b.right * sx;
+    border[3] = b.top * sy;
+    const Sprite::Border& px = image.sprite->border;
+    uv[0] = px.left / tex->width;
+    uv[1] = px.bottom / tex->height;
+    uv[2] = px.right / tex->width;
+    uv[3] = px.top / tex->height;
+    return true;
+}
+
+/// The rectangle narrowed to the sprite's proportions where the image keeps them.
+void FitAspect(const Image& image, ScreenRect& r) {
+    const Texture2D* tex = TextureOf(image);
+    if (!image.preserveAspect || !tex || image.type == Image::Type::Sliced || tex->width <= 0 || tex->height <= 0)
+        return;
+    const float aspect = static_cast<float>(tex->width) / tex->height;
+    if (r.width / r.height > aspect) {
+        float w = r.height * aspect;
+        r.x += (r.width - w) * 0.5f;
+        r.width = w;
+    } else {
+        float h = r.width / aspect;
+        r.y += (r.height - h) * 0.5f;
+        r.height = h;
+    }
+}
+
 }  // namespace
 
 void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3 cameraPos, Vector3 cameraForward,
@@ -81,25 +123,42 @@ void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch) {
 void UIRenderer::DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
                             float pixelsPerWorldUnit) {
     CollectCanvasItems(canvas, _items);
-    for (const CanvasItem& item : _items) {
+    size_t clipEnd = SIZE_MAX;  // the end of the mask the shader tests
+    for (size_t i = 0; i < _items.size(); ++i) {
+        const CanvasItem& item = _items[i];
+        if (i == clipEnd) {
+            clipEnd = SIZE_MAX;
+            batch.ClearClip();
+            continue;
+        }
+        const Matrix4x4 m = canvasToTarget * item.toCanvas;
+        if (item.kind == CanvasItem::Kind::MaskBegin && clipEnd == SIZE_MAX) {
+            const size_t end = ShaderMaskEnd(i);
+            if (end != SIZE_MAX && MaskShape(item, m, screen, _clip)) {
+                clipEnd = end;
+                continue;
+            }
+        }
         if (item.kind != CanvasItem::Kind::Draw && !item.graphic) continue;  // a mask without a shape masks everything
-        DrawItem(item, batch, canvasToTarget * item.toCanvas, screen, pixelsPerWorldUnit,
-                 item.kind != CanvasItem::Kind::Draw);
+        DrawItem(item, batch, m, screen, pixelsPerWorldUnit, item.kind != CanvasItem::Kind::Draw,
+                 clipEnd != SIZE_MAX);
     }
+    batch.ClearClip();
 }
 
-void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix4x4& m, bool screen,
-                          float pixelsPerWorldUnit, bool shapeOnly) {
-    const Graphic* g = item.graphic;
-    if (!g) return;
-    batch.SetStencil(StencilFor(item, shapeOnly));
-    Color color = g->drawColor();
-    color.a *= item.alpha;
-    if (shapeOnly) color = Color::white();  // the stencil takes the shape, not the tint
-    else if (color.a <= 0.0f) return;
+size_t UIRenderer::ShaderMaskEnd(size_t begin) const {
+    if (_items[begin].stencilDepth != 1 || !_items[begin].graphic) return SIZE_MAX;
+    for (size_t j = begin + 1; j < _items.size(); ++j) {
+        if (_items[j].kind == CanvasItem::Kind::MaskBegin) return SIZE_MAX;  // masks inside it count in the stencil
+        if (_items[j].kind == CanvasItem::Kind::MaskEnd) return j;
+    }
+    return SIZE_MAX;
+}
 
+UIRenderer::Space UIRenderer::Place(const CanvasItem& item, const Matrix4x4& m, bool screen, float pixelsPerWorldUnit,
+                                    ScreenRect& r) {
     Space space;
-    ScreenRect r{item.rect.x, item.rect.y, item.rect.width, item.rect.height};
+    r = {item.rect.x, item.rect.y, item.rect.width, item.rect.height};
     const bool axisAligned = screen && std::fabs(m.at(0, 1)) < 1e-6f && std::fabs(m.at(1, 0)) < 1e-6f &&
                              m.at(0, 0) > 0.0f && m.at(1, 1) > 0.0f;
     if (axisAligned) {
@@ -109,11 +168,61 @@ void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix
         space.sy = m.at(1, 1);
         space.textPixels = 1.0f;
         r = {m.at(0, 0) * r.x + m.at(0, 3), m.at(1, 1) * r.y + m.at(1, 3), r.width * space.sx, r.height * space.sy};
-        batch.ClearTransform();
     } else {
-        batch.SetTransform(m);
         space.textPixels = ColumnLength(m, 1) * (screen ? 1.0f : pixelsPerWorldUnit);
     }
+    return space;
+}
+
+bool UIRenderer::MaskShape(const CanvasItem& mask, const Matrix4x4& m, bool screen, QuadBatch::Clip& clip) {
+    const Graphic* g = mask.graphic;
+    if (!g || dynamic_cast<const Text*>(g)) return false;
+    clip = QuadBatch::Clip{};
+    const Space space = Place(mask, m, screen, 1.0f, clip.rect);
+    clip.fromTarget = space.pixels ? Matrix4x4::identity() : m.inverse();
+    const auto* image = dynamic_cast<const Image*>(g);
+    if (!image) return true;  // a plain rectangle
+    if (image->type == Image::Type::Filled) return false;
+    clip.texture = TextureOf(*image);
+    if (SlicedBorders(*image, space.sx, space.sy, clip.border, clip.borderUV)) return true;
+    FitAspect(*image, clip.rect);
+    return true;
+}
+
+void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix4x4& m, bool screen,
+                          float pixelsPerWorldUnit, bool shapeOnly, bool clipped) {
+    const Graphic* g = item.graphic;
+    if (!g) return;
+    if (clipped) {
+        // the stencil's comparison with one mask around: stored 1 inside it, 0 outside
+        using Show = QuadBatch::Clip::Show;
+        Show show = Show::Everywhere;
+        switch (item.stencil) {
+            case StencilCompare::Never:
+            case StencilCompare::Less: return;
+            case StencilCompare::Equal:
+            case StencilCompare::LessEqual: show = Show::Inside; break;
+            case StencilCompare::Greater:
+            case StencilCompare::NotEqual: show = Show::Outside; break;
+            case StencilCompare::Disabled:
+            case StencilCompare::GreaterEqual:
+            case StencilCompare::Always: break;
+        }
+        _clip.show = show;
+        batch.SetClip(_clip);
+        batch.SetStencil({});
+    } else {
+        batch.SetStencil(StencilFor(item, shapeOnly));
+    }
+    Color color = g->drawColor();
+    color.a *= item.alpha;
+    if (shapeOnly) color = Color::white();  // the stencil takes the shape, not the tint
+    else if (color.a <= 0.0f) return;
+
+    ScreenRect r;
+    const Space space = Place(item, m, screen, pixelsPerWorldUnit, r);
+    if (space.pixels) batch.ClearTransform();
+    else batch.SetTransform(m);
     if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, batch, r, space, color);
     else if (const auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, batch, r, space, color);
     else batch.DrawRect(r, color);
@@ -121,31 +230,15 @@ void UIRenderer::DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix
 }
 
 void UIRenderer::DrawImage(const Image& image, QuadBatch& batch, ScreenRect r, const Space& space, Color color) {
-    const Sprite* sprite = image.sprite.get();
-    const Texture2D* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
-    if (image.preserveAspect && tex && image.type != Image::Type::Sliced && tex->width > 0 && tex->height > 0) {
-        const float aspect = static_cast<float>(tex->width) / tex->height;
-        if (r.width / r.height > aspect) {
-            float w = r.height * aspect;
-            r.x += (r.width - w) * 0.5f;
-            r.width = w;
-        } else {
-            float h = r.width / aspect;
-            r.y += (r.height - h) * 0.5f;
-            r.height = h;
-        }
+    const Texture2D* tex = TextureOf(image);
+    float border[4], uv[4];
+    if (SlicedBorders(image, space.sx, space.sy, border, uv)) {
+        batch.DrawSliced(r, tex, color, border, uv);
+        return;
     }
+    FitAspect(image, r);
     switch (image.type) {
-        case Image::Type::Sliced: {
-            Sprite::Border b = image.SlicedBorder();
-            if (!tex || b.IsZero() || tex->width <= 0 || tex->height <= 0) break;
-            const float border[4] = {b.left * space.sx, b.bottom * space.sy, b.right * space.sx, b.top * space.sy};
-            const Sprite::Border& px = sprite->border;
-            const float uv[4] = {px.left / tex->width, px.bottom / tex->height, px.right / tex->width,
-                                 px.top / tex->height};
-            batch.DrawSliced(r, tex, color, border, uv);
-            return;
-        }
+        case Image::Type::Sliced: break;
         case Image::Type::Filled: {
             QuadBatch::Fill method = QuadBatch::Fill::Horizontal;
             if (image.fillMethod == Image::FillMethod::Vertical) method = QuadBatch::Fill::Vertical;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,11 @@ class Text;
 
 /// Draws the UI canvases of a scene into quad batches: world-space ones
 /// into a batch flushed through the camera (depth-tested against the 3D
-/// scene), screen-space ones into the overlay batch in pixels. Masks become
-/// stencil writes around their subtree; canvas-group alpha multiplies the
-/// colours.
+/// scene), screen-space ones into the overlay batch in pixels. A mask whose
+/// shape is a rectangle or an image stretched or sliced over one, with no
+/// mask inside it, clips its subtree in the fragment shader (QuadBatch::Clip:
+/// the bars over the figures share their draws); other masks become stencil
+/// writes around their subtree. Canvas-group alpha multiplies the colours.
 class UIRenderer {
 public:
     /// Queues the world-space canvases, far to near. pixelsPerUnitAtOne is
@@ -38,12 +41,26 @@ private:
     };
     void DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
                     float pixelsPerWorldUnit);
+    /// clipped: inside a mask tested by the shader (the batch's clip).
     void DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix4x4& toTarget, bool screen,
-                  float pixelsPerWorldUnit, bool shapeOnly);
+                  float pixelsPerWorldUnit, bool shapeOnly, bool clipped);
+    /// The item's rectangle and space as it is drawn through toTarget:
+    /// straight in pixels where it stands axis-aligned on the screen, else
+    /// in its own units (pixelTransform false: the batch needs toTarget).
+    static Space Place(const CanvasItem& item, const Matrix4x4& toTarget, bool screen, float pixelsPerWorldUnit,
+                       ScreenRect& rect);
+    /// The index of the end of the mask begun at _items[begin] when the
+    /// shader can test it (an outermost mask with no mask inside it), else
+    /// SIZE_MAX.
+    size_t ShaderMaskEnd(size_t begin) const;
+    /// The shape the mask's graphic would draw into the stencil, as a clip;
+    /// false for shapes a clip cannot take (text, partly filled images).
+    static bool MaskShape(const CanvasItem& mask, const Matrix4x4& toTarget, bool screen, QuadBatch::Clip& clip);
     void DrawImage(const Image& image, QuadBatch& batch, ScreenRect r, const Space& space, Color color);
     void DrawText(const Text& text, QuadBatch& batch, ScreenRect r, const Space& space, Color color);
 
     std::vector<CanvasItem> _items;
+    QuadBatch::Clip _clip;
     std::vector<Canvas*> _roots;
     std::vector<std::string_view> _lines;
     int _drawn = 0;

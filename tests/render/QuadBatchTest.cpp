@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 #include "render/Overlay.h"
 #include "render/QuadBatch.h"
+#include "tests/render/GoldenImage.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace {
@@ -64,13 +67,8 @@ TEST_F(QuadBatchTest, FillAmountsCutImagesTheirOwnWay) {
     EXPECT_FALSE(IsRed(img, 20, 220));
 }
 
-// Bars as the figures wear them: a shape-only mask counted up, the bar's
-// ground, a fill that shows only inside the mask, the mask counted down;
-// twelve of them in a loose crowd (some overlap, most stand apart) and ten
-// textures between them. One flush of the whole queue draws exactly the
-// picture of a flush after each bar, in fewer draw calls.
-TEST_F(QuadBatchTest, MergedDrawsShowWhatOneDrawPerBarShows) {
-    using S = QuadBatch::Stencil;
+/// Ten small textures, each its own colours, transparent in their first column.
+std::vector<std::shared_ptr<Texture2D>> BarTextures() {
     std::vector<std::shared_ptr<Texture2D>> textures;
     for (int i = 0; i < 10; ++i) {
         auto t = std::make_shared<Texture2D>("bar" + std::to_string(i), 4, 4);
@@ -80,30 +78,132 @@ TEST_F(QuadBatchTest, MergedDrawsShowWhatOneDrawPerBarShows) {
         t->Apply();
         textures.push_back(t);
     }
-    auto bars = [&](bool flushEach) {
-        return [&, flushEach](QuadBatch& b, int w, int h) {
-            for (int i = 0; i < 12; ++i) {
-                const float x = static_cast<float>((i % 3) * 55 + (i / 6) * 12), y = static_cast<float>(20 + i * 22);
-                b.SetStencil({S::Compare::Equal, 0, true, false, S::Op::Increment});
-                b.DrawImage({x, y, 60, 30}, textures[i % 10].get(), Color::white());
-                b.SetStencil({});
-                b.DrawImage({x, y, 60, 30}, textures[(i + 3) % 10].get(), Color(1, 1, 1, 0.6f));
-                b.SetStencil({S::Compare::Equal, 1, false, true});
-                b.DrawImage({x - 10, y + 5, 50, 20}, textures[(i + 7) % 10].get(), Color::white());
-                b.DrawRect({x + 30, y + 2, 40, 10}, Color(1, 0, 0, 0.5f));
-                b.SetStencil({S::Compare::Equal, 1, true, false, S::Op::Decrement});
-                b.DrawImage({x, y, 60, 30}, textures[i % 10].get(), Color::white());
-                b.SetStencil({});
-                if (flushEach) b.Flush(w, h);
-            }
-        };
+    return textures;
+}
+
+/// A mask's texture as the rounded panels have it: 16×16, opaque inside, the
+/// corners (radius 6) fading out over a texel or two, and its 6-texel
+/// borders sliced.
+std::shared_ptr<Texture2D> RoundedMask() {
+    auto t = std::make_shared<Texture2D>("roundedMask", 16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float cx = std::clamp(x + 0.5f, 6.0f, 10.0f), cy = std::clamp(y + 0.5f, 6.0f, 10.0f);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            t->SetPixel(x, y, Color(1, 1, 1, std::clamp(6.0f - d, 0.0f, 1.0f)));
+        }
+    t->Apply();
+    return t;
+}
+
+enum class MaskBy { Stencil, Shader, Nothing };
+
+/// One bar as the figures wear them: its rounded frame (the mask's shape,
+/// shown), a ground and a fill slid partly out of it that show only inside
+/// the mask, and a cut-out that shows only outside it. Masked by the stencil
+/// (the shape counted up, then down), by a clip carried by the vertices, or
+/// by nothing.
+/// With toTarget, positions are local units carried by it.
+void DrawBar(QuadBatch& b, MaskBy by, ScreenRect r, const Texture2D* mask, const Texture2D* fill,
+             const Texture2D* ground, const Matrix4x4* toTarget) {
+    using S = QuadBatch::Stencil;
+    const float border[4] = {14, 14, 14, 14};  // wider than a thin bar: they shrink to fit
+    const float borderUV[4] = {6.0f / 16, 6.0f / 16, 6.0f / 16, 6.0f / 16};
+    if (toTarget) b.SetTransform(*toTarget);
+    else b.ClearTransform();
+    QuadBatch::Clip clip;
+    clip.rect = r;
+    clip.texture = mask;
+    std::copy(border, border + 4, clip.border);
+    std::copy(borderUV, borderUV + 4, clip.borderUV);
+    if (toTarget) clip.fromTarget = toTarget->inverse();
+    auto inside = [&] {
+        if (by == MaskBy::Stencil) b.SetStencil({S::Compare::Equal, 1, false, true});
+        clip.show = QuadBatch::Clip::Show::Inside;
+        if (by == MaskBy::Shader) b.SetClip(clip);
     };
-    const ImageData each = Draw(bars(true));
-    ImageData merged = Draw(bars(false));
-    ASSERT_EQ(merged.pixels.size(), each.pixels.size());
-    EXPECT_TRUE(merged.pixels == each.pixels);
-    // the 60 runs of a flush per bar; the crowd's overlaps keep a few apart
-    EXPECT_LT(renderer().stats().drawCalls2D, 40);
+    if (by == MaskBy::Stencil) {
+        b.SetStencil({S::Compare::Equal, 0, true, false, S::Op::Increment});
+        b.DrawSliced(r, mask, Color::white(), border, borderUV);
+        b.SetStencil({});
+    }
+    b.DrawSliced(r, mask, Color(0.1f, 0.15f, 0.3f, 0.9f), border, borderUV);
+    inside();
+    b.DrawImage({r.x + 3, r.y + 3, r.width - 6, r.height - 6}, ground, Color(1, 1, 1, 0.6f));
+    b.DrawImage({r.x - 0.4f * r.width, r.y, r.width, r.height}, fill, Color::white());
+    b.DrawRect({r.x + 0.7f * r.width, r.y - 4, 0.5f * r.width, 0.5f * r.height}, Color(1, 0, 0, 0.5f));
+    if (by == MaskBy::Stencil) b.SetStencil({S::Compare::NotEqual, 1, false, true});
+    clip.show = QuadBatch::Clip::Show::Outside;
+    if (by == MaskBy::Shader) b.SetClip(clip);
+    b.DrawRect({r.x + 0.2f * r.width, r.y + 0.6f * r.height, 0.3f * r.width, 0.8f * r.height}, Color(0, 1, 0, 0.5f));
+    if (by == MaskBy::Stencil) {
+        b.SetStencil({S::Compare::Equal, 1, true, false, S::Op::Decrement});
+        b.DrawSliced(r, mask, Color::white(), border, borderUV);
+    }
+    b.SetStencil({});
+    b.ClearClip();
+    b.ClearTransform();
+}
+
+/// Twelve bars in a loose crowd (some overlap, most stand apart; two turned
+/// and scaled through a transform), eleven textures between them.
+/// With flushEach, the draw calls of the flushes are added to *drawsEach.
+Overlay::Pass Crowd(MaskBy by, bool flushEach, const std::vector<std::shared_ptr<Texture2D>>& textures,
+                    const Texture2D* mask, int* drawsEach = nullptr) {
+    return [&textures, mask, by, flushEach, drawsEach](QuadBatch& b, int w, int h) {
+        for (int i = 0; i < 12; ++i) {
+            const float x = static_cast<float>((i % 3) * 55 + (i / 6) * 12), y = static_cast<float>(20 + i * 22);
+            Matrix4x4 turn = Matrix4x4::TRS(Vector3(x + 30, y + 15, 0), Quaternion::Euler(0, 0, 25.0f * (i % 2 ? 1 : -1)),
+                                            Vector3(1.3f, 0.8f, 1));
+            const bool turned = i % 5 == 4;
+            const ScreenRect r = turned ? ScreenRect{-30, -15, 60, 30} : ScreenRect{x, y, 60, i % 4 == 3 ? 12.0f : 30.0f};
+            DrawBar(b, by, r, mask, textures[(i + 7) % 10].get(), textures[(i + 3) % 10].get(), turned ? &turn : nullptr);
+            if (flushEach) {
+                b.Flush(w, h);
+                if (drawsEach) *drawsEach += b.drawCalls();
+            }
+        }
+    };
+}
+
+// One flush of the whole queue draws exactly the picture of a flush after
+// each bar, in fewer draw calls: masked by the stencil (neighbours of one
+// state share a draw where nothing drawn in between covers them) and by the
+// shader (the whole crowd in the draws its textures need).
+TEST_F(QuadBatchTest, MergedDrawsShowWhatOneDrawPerBarShows) {
+    const auto textures = BarTextures();
+    const auto mask = RoundedMask();
+    struct Case {
+        MaskBy by;
+        int drawsEach, mostDrawsMerged;
+    };
+    // a bar by the stencil: its mask, frame, inside, outside, unmask; by the
+    // shader its frame and what it masks share a draw (eleven textures and
+    // white between the bars: at least two draws)
+    for (const Case c : {Case{MaskBy::Stencil, 60, 45}, Case{MaskBy::Shader, 12, 4}}) {
+        int drawsEach = 0;
+        const ImageData each = Draw(Crowd(c.by, true, textures, mask.get(), &drawsEach));
+        const ImageData merged = Draw(Crowd(c.by, false, textures, mask.get()));
+        const char* by = c.by == MaskBy::Stencil ? "stencil" : "shader";
+        ASSERT_EQ(merged.pixels.size(), each.pixels.size());
+        EXPECT_TRUE(merged.pixels == each.pixels) << "masked by " << by;
+        EXPECT_EQ(drawsEach, c.drawsEach) << by;
+        EXPECT_LE(renderer().stats().drawCalls2D, c.mostDrawsMerged) << by;
+    }
+}
+
+// The clip carried by the vertices cuts the same shape as the stencil mask:
+// sliced corners fading below the mask's alpha, borders shrunk on a thin
+// bar, inside and outside, bars turned through a transform.
+TEST_F(QuadBatchTest, ShaderMasksCutWhatStencilMasksCut) {
+    const auto textures = BarTextures();
+    const auto mask = RoundedMask();
+    const ImageData stencil = Draw(Crowd(MaskBy::Stencil, false, textures, mask.get()));
+    const ImageData shader = Draw(Crowd(MaskBy::Shader, false, textures, mask.get()));
+    EXPECT_LE(DifferingPixels(stencil, shader), 2);
+    // and they do cut: unmasked, the fills stand out of their frames
+    const ImageData unmasked = Draw(Crowd(MaskBy::Nothing, false, textures, mask.get()));
+    EXPECT_GT(DifferingPixels(unmasked, shader), 1000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "render/Font.h"
 #include "render/TextLayout.h"
 #include "tests/engine/ui/UIBuilder.h"
+#include "tests/render/GoldenImage.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/render/UIShowcase.h"
 
@@ -168,6 +169,55 @@ TEST_F(UIRenderTest, SlicedImageKeepsItsCornersAtAnySize) {
         EXPECT_TRUE(Near(At(img, 10 + 8, y0 + 8), Color::red())) << y0;
         EXPECT_TRUE(Near(At(img, 10 + 1, y0 + 30), Color::red())) << y0;  // the straight edge is full
     }
+}
+
+// Bars as the figures wear them (a rounded frame masking a track and a fill
+// slid out to its left, a cut-out that shows outside the frame only), in
+// world-space canvases seen through a camera (turned, some overlapping) and
+// on a screen canvas: masks the shader tests show what stencil masks show
+// (a mask with another mask inside it counts in the stencil), in fewer draws.
+TEST_F(UIRenderTest, BarsMaskedByTheShaderLookAsByTheStencil) {
+    GameObject* cam = Create("cam");
+    cam->transform()->SetPosition(Vector3(0, 1, -6));
+    cam->transform()->SetRotation(Quaternion::Euler(10, 0, 0));
+    cam->AddComponent<Camera>();
+    std::vector<RectTransform*> frames;
+    auto bar = [&](Transform* parent, Vector2 at, Vector2 size, float slide) {
+        RectTransform* frame = Element("frame", parent, {0.5f, 0.5f}, at, size);
+        AddImage(frame, Color(0.12f, 0.16f, 0.27f, 0.9f), "UI/RoundedRect", Image::Type::Sliced)
+            ->pixelsPerUnitMultiplier = 3.0f;
+        frame->gameObject()->AddComponent<Mask>();
+        AddImage(Stretched("track", frame->transform(), 6), Color(0, 0, 0, 0.25f));
+        RectTransform* fill = Stretched("fill", frame->transform());
+        fill->anchoredPosition.x = slide;
+        AddImage(fill, Color(0.9f, 0.3f, 0.24f, 1.0f), "UI/RoundedRect", Image::Type::Sliced)
+            ->pixelsPerUnitMultiplier = 4.0f;
+        RectTransform* cut = Element("cut", frame->transform(), {0.8f, 0.5f}, {0, 0}, {size.x * 0.3f, size.y * 2});
+        AddImage(cut, Color(0.2f, 0.9f, 0.3f, 0.6f))->stencilComp = StencilCompare::NotEqual;
+        frames.push_back(frame);
+    };
+    for (int i = 0; i < 6; ++i) {
+        GameObject* go = Create("bar");
+        go->transform()->SetPosition(Vector3(-1.2f + 0.45f * i, 0.3f * (i % 3), 2.0f * (i % 2)));
+        go->transform()->SetRotation(Quaternion::Euler(0, -20.0f + 8.0f * i, 0));
+        go->transform()->SetLocalScale(Vector3(0.008f, 0.008f, 0.008f));
+        go->AddComponent<RectTransform>()->sizeDelta = {280, 90};
+        go->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        bar(go->transform(), {20, 14}, {212, 40}, -80.0f - 20.0f * i);
+        bar(go->transform(), {20, -22}, {212, 20}, -150.0f);
+    }
+    Canvas* screen = MakeCanvas(*scene);
+    bar(screen->transform(), {0, 600}, {700, 120}, -300.0f);
+    StepFrames(1);
+    const ImageData byShader = Render();
+    const int shaderDraws = renderer().stats().drawCalls2D;
+    for (RectTransform* frame : frames)
+        Element("inner", frame->transform(), {0.5f, 0.5f}, {0, 0}, {10, 10})->gameObject()->AddComponent<Mask>();
+    StepFrames(1);
+    const ImageData byStencil = Render();
+    EXPECT_LE(DifferingPixels(byShader, byStencil), 2);
+    EXPECT_LT(shaderDraws, renderer().stats().drawCalls2D);
+    EXPECT_LE(shaderDraws, 2);
 }
 
 TEST(TextLayoutTest, BreaksBetweenWordsToFitTheWidth) {
