@@ -81,14 +81,17 @@ layout(location = 2) in vec3 iRight;
 layout(location = 3) in vec3 iUp;
 layout(location = 4) in vec4 iColor;
 layout(location = 5) in vec4 iUV;
+layout(location = 6) in float iSlot;
 uniform mat4 uViewProj;
 out vec2 vUV;
 out vec4 vColor;
 out vec3 vWorld;
+flat out int vSlot;
 void main() {
     vec3 p = iCentre + iRight * aCorner.x + iUp * aCorner.y;
     vUV = mix(iUV.xy, iUV.zw, aCorner * 0.5 + 0.5);
     vColor = iColor;
+    vSlot = int(iSlot + 0.5);
     vWorld = p;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -99,14 +102,25 @@ precision highp float;
 in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorld;
-uniform sampler2D uTex;
+flat in int vSlot;
+uniform sampler2D uTex[8];
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform float uAdditive;
 out vec4 oColor;
+// The textures have no mipmaps: a sample inside a branch reads what it
+// would outside one.
+vec4 Sample() {
+    if (vSlot < 4) {
+        if (vSlot < 2) return vSlot == 0 ? texture(uTex[0], vUV) : texture(uTex[1], vUV);
+        return vSlot == 2 ? texture(uTex[2], vUV) : texture(uTex[3], vUV);
+    }
+    if (vSlot < 6) return vSlot == 4 ? texture(uTex[4], vUV) : texture(uTex[5], vUV);
+    return vSlot == 6 ? texture(uTex[6], vUV) : texture(uTex[7], vUV);
+}
 void main() {
-    vec4 c = texture(uTex, vUV) * vColor;
+    vec4 c = Sample() * vColor;
     float f = uFog.z * clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     if (uAdditive > 0.5) c.rgb *= 1.0 - f;
     else c.rgb = mix(c.rgb, uFogColor, f);
@@ -213,6 +227,7 @@ void Renderer::AddQuad(QuadList& list, Vector3 c, Vector3 right, Vector3 up, Col
     q.uv[1] = 0.0f;
     q.uv[2] = 1.0f;
     q.uv[3] = 1.0f;
+    q.slot = 0.0f;
     list.quads.push_back(q);
     if (list.sorted) list.depths.push_back(depth);
 }
@@ -420,29 +435,59 @@ void Renderer::DrawMeshBatch(MeshBatch& b) {
     _stats.triangles += static_cast<int>(b.instances.size()) * (mb.indexCount / 3);
 }
 
-void Renderer::DrawQuadList(QuadList& q) {
-    if (q.quads.empty() || !q.texture) return;
+void Renderer::DrawQuads(const QuadInstance* quads, size_t count, const Texture2D* const* textures,
+                         int textureCount, bool additive) {
+    if (count == 0) return;
+    // every slot is bound (the white texture where unused): a software GL
+    // compiles the program again for each new set of bound kinds
+    for (int i = 0; i < QuadBatch::kTextureSlots; ++i) {
+        const Texture2D* tex = i < textureCount && textures[i] ? textures[i] : White().get();
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, _cache.Get(*tex));
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _cache.Get(*q.texture));
     glBindBuffer(GL_ARRAY_BUFFER, _quadInstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.quads.size() * sizeof(QuadInstance)), q.quads.data(),
-                 GL_STREAM_DRAW);
-    const int sizes[] = {3, 3, 3, 4, 4};
-    const int offsets[] = {0, 3, 6, 9, 13};
-    for (int i = 0; i < 5; ++i) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(QuadInstance)), quads, GL_STREAM_DRAW);
+    const int sizes[] = {3, 3, 3, 4, 4, 1};
+    const int offsets[] = {0, 3, 6, 9, 13, 17};
+    for (int i = 0; i < 6; ++i) {
         GLuint loc = 1 + i;
         glEnableVertexAttribArray(loc);
         glVertexAttribPointer(loc, sizes[i], GL_FLOAT, GL_FALSE, sizeof(QuadInstance),
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offsets[i] * 4)));
         glVertexAttribDivisor(loc, 1);
     }
-    if (q.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glUniform1f(_quadShader.Uniform("uAdditive"), q.additive ? 1.0f : 0.0f);
-    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(q.quads.size()));
+    glUniform1f(_quadShader.Uniform("uAdditive"), additive ? 1.0f : 0.0f);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
     ++_stats.drawCalls;
-    _stats.instances += static_cast<int>(q.quads.size());
-    _stats.triangles += static_cast<int>(q.quads.size()) * 2;
+    _stats.instances += static_cast<int>(count);
+    _stats.triangles += static_cast<int>(count) * 2;
+}
+
+void Renderer::DrawQuadLists(bool additive) {
+    // the lists follow one another as their draws did one list a draw, so
+    // every pixel sees the same quads in the same order
+    const Texture2D* textures[QuadBatch::kTextureSlots];
+    int textureCount = 0;
+    _quadsMerged.clear();
+    auto flush = [&] {
+        DrawQuads(_quadsMerged.data(), _quadsMerged.size(), textures, textureCount, additive);
+        _quadsMerged.clear();
+        textureCount = 0;
+    };
+    for (auto& [key, q] : _quadLists) {
+        if (q.additive != additive || q.quads.empty() || !q.texture) continue;
+        if (textureCount == QuadBatch::kTextureSlots) flush();
+        const float slot = static_cast<float>(textureCount);
+        textures[textureCount++] = q.texture.get();
+        for (const QuadInstance& quad : q.quads) {
+            _quadsMerged.push_back(quad);
+            _quadsMerged.back().slot = slot;
+        }
+    }
+    flush();
 }
 
 void Renderer::ResetAttributes() {
@@ -508,12 +553,14 @@ void Renderer::Submit() {
     glUniform3f(_quadShader.Uniform("uCamPos"), _cameraPos.x, _cameraPos.y, _cameraPos.z);
     glUniform3f(_quadShader.Uniform("uFogColor"), fogC.r, fogC.g, fogC.b);
     glUniform3fv(_quadShader.Uniform("uFog"), 1, fog);
-    glUniform1i(_quadShader.Uniform("uTex"), 0);
+    static const GLint kUnits[QuadBatch::kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(_quadShader.Uniform("uTex"), QuadBatch::kTextureSlots, kUnits);
     BindQuadCorners();
     if (!_shadows.quads.empty()) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -1.0f);
-        DrawQuadList(_shadows);
+        const Texture2D* shadow = _shadows.texture.get();
+        DrawQuads(_shadows.quads.data(), _shadows.quads.size(), &shadow, 1, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         _stats.shadows = static_cast<int>(_shadows.quads.size());
     }
@@ -532,9 +579,8 @@ void Renderer::Submit() {
         BindQuadCorners();
     }
     // alpha-blended quads first, additive glow on top
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto& [key, q] : _quadLists)
-            if (q.additive == (pass == 1)) DrawQuadList(q);
+    DrawQuadLists(false);
+    DrawQuadLists(true);
 
     ResetAttributes();
     glBindVertexArray(0);

@@ -21,7 +21,8 @@ class Texture2D;
 
 /// Forward renderer of a scene: the main camera's view of every enabled
 /// MeshRenderer (instanced, one draw call per mesh and material kind),
-/// blob shadows, sprites and particles as textured quads, world-space UI
+/// blob shadows, sprites and particles as textured quads (instanced, the
+/// lists of several textures in one draw), world-space UI
 /// canvases, then the screen-space canvases and the 2D overlay passes. One directional light, hemispheric ambient, linear fog.
 ///
 /// A frame is two halves that benchmarks time apart: Collect walks the
@@ -74,6 +75,8 @@ private:
         float up[3];
         float color[4];
         float uv[4];
+        /// The slot of its list's texture in the draw that draws it.
+        float slot;
     };
     struct QuadList {
         std::shared_ptr<Texture2D> texture;
@@ -109,7 +112,13 @@ private:
     void DrawMeshBatch(MeshBatch& b);
     void ResetAttributes();
     void BindQuadCorners();
-    void DrawQuadList(QuadList& q);
+    /// Draws quads reading up to QuadBatch::kTextureSlots textures (by
+    /// their slots) with one blend.
+    void DrawQuads(const QuadInstance* quads, size_t count, const Texture2D* const* textures, int textureCount,
+                   bool additive);
+    /// The quad lists of one blend in their order, as many lists a draw as
+    /// it has texture slots.
+    void DrawQuadLists(bool additive);
     template <class T>
     static void SortFarToNear(std::vector<T>& items, std::vector<float>& depths, std::vector<size_t>& order,
                               std::vector<T>& scratch);
@@ -144,5 +153,6 @@ private:
     std::vector<size_t> _order;
     std::vector<MeshInstance> _meshScratch;
     std::vector<QuadInstance> _quadScratch;
+    std::vector<QuadInstance> _quadsMerged;  // the lists of one draw, end to end
     FrameStats _stats;
 };

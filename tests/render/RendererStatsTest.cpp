@@ -79,6 +79,53 @@ TEST_F(RendererStatsTest, QuadsBatchByTextureAndBlend) {
     EXPECT_EQ(s.shadows, 3);
     EXPECT_EQ(s.drawCalls, 2);  // shadows, then icons + particles
     EXPECT_EQ(s.instances, 31);
+
+    // sprites of other textures join the blended quads' draw (one slot
+    // each); additive ones draw after them in a draw of their own
+    const std::shared_ptr<Texture2D> others[] = {std::make_shared<Texture2D>("a", 2, 2),
+                                                 std::make_shared<Texture2D>("b", 2, 2), Texture2D::White()};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = Create("other");
+        go->transform()->SetPosition(Vector3(float(i), -1, 0));
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = others[i];
+        sr->additive = i == 2;
+    }
+    Render();
+    EXPECT_EQ(renderer().stats().sprites, 6);
+    EXPECT_EQ(renderer().stats().drawCalls, 3);
+}
+
+// Nine sprites of nine textures: the blended quads take two draws, eight
+// texture slots in the first, and each sprite shows its own texture.
+TEST_F(RendererStatsTest, QuadListsBeyondTheTextureSlotsTakeAnotherDraw) {
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    std::vector<Vector3> centres;
+    auto colourOf = [](int i) { return Color(0.1f * i, 1.0f - 0.1f * i, i % 2 ? 0.9f : 0.1f, 1.0f); };
+    for (int i = 0; i < 9; ++i) {
+        auto t = std::make_shared<Texture2D>("t" + std::to_string(i), 2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t->SetPixel(x, y, colourOf(i));
+        t->Apply();
+        textures.push_back(t);
+        GameObject* go = Create("sprite");
+        centres.push_back(Vector3(-1.5f + 1.0f * (i % 3), 1.0f * (i / 3), 0));
+        go->transform()->SetPosition(centres.back());
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = t;
+        sr->size = {0.8f, 0.8f};
+    }
+    const ImageData img = Render();
+    EXPECT_EQ(renderer().stats().sprites, 9);
+    EXPECT_EQ(renderer().stats().drawCalls, 2);
+    for (int i = 0; i < 9; ++i) {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(centres[i]);
+        const uint8_t* px = &img.pixels[(static_cast<size_t>(p.y) * img.width + static_cast<size_t>(p.x)) * 4];
+        const Color c = colourOf(i);
+        EXPECT_NEAR(px[0], c.r * 255, 3) << "sprite " << i;
+        EXPECT_NEAR(px[1], c.g * 255, 3) << "sprite " << i;
+        EXPECT_NEAR(px[2], c.b * 255, 3) << "sprite " << i;
+    }
 }
 
 TEST_F(RendererStatsTest, WithoutACameraOnlyTheBackgroundIsCleared) {
