@@ -14,8 +14,29 @@
 HeadlessCapture::HeadlessCapture() = default;
 
 HeadlessCapture::~HeadlessCapture() {
+    if (_preparing.joinable()) _preparing.join();
     _renderer.reset();  // GL objects go while the context is still current
     _context.reset();
+}
+
+void HeadlessCapture::Prepare(int width, int height) {
+    if (_preparing.joinable() || _context) return;
+    _preparedWidth = width;
+    _preparedHeight = height;
+    _context = std::make_unique<OffscreenContext>();
+    // The thread owns _context and _prepareFailure until it is joined.
+    _preparing = std::thread([this, width, height] {
+        if (_context->Create(width, height, &_prepareFailure)) _context->Release();
+    });
+}
+
+bool HeadlessCapture::TakePrepared(int width, int height) {
+    if (!_preparing.joinable()) return false;
+    _preparing.join();
+    if (!_prepareFailure.empty()) Debug::Log(_prepareFailure);
+    if (width == _preparedWidth && height == _preparedHeight && _context->ok() && _context->MakeCurrent()) return true;
+    _context.reset();
+    return false;
 }
 
 bool HeadlessCapture::Open(const std::string& dir, int every, int width, int height) {
@@ -27,8 +48,10 @@ bool HeadlessCapture::Open(const std::string& dir, int every, int width, int hei
     }
     _dir = dir;
     _every = every > 0 ? every : 1;
-    _context = std::make_unique<OffscreenContext>();
-    if (!_context->Create(width, height)) return false;
+    if (!TakePrepared(width, height)) {
+        _context = std::make_unique<OffscreenContext>();
+        if (!_context->Create(width, height)) return false;
+    }
     _renderer = std::make_unique<Renderer>();
     if (!_renderer->Init()) return false;
     Screen::width = width;

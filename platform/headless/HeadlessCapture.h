@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 
 class OffscreenContext;
 class Renderer;
@@ -14,8 +15,13 @@ public:
     HeadlessCapture();
     ~HeadlessCapture();
 
-    /// Creates the directory and the GL context; false with a log line
-    /// when either is impossible.
+    /// Starts making the GL context on a thread of its own, so that it is
+    /// made while the game boots (loading the GL driver is a good part of a
+    /// headless start); Open takes it over.
+    void Prepare(int width, int height);
+    /// Creates the directory and the GL context (or takes over the one
+    /// Prepare made, waiting for it); false with a log line when either is
+    /// impossible.
     bool Open(const std::string& dir, int every, int width, int height);
     /// Call after each scene step; writes a frame when one is due.
     void AfterFrame(const Scene& scene);
@@ -29,7 +35,13 @@ public:
     const OffscreenContext* context() const { return _context.get(); }
 
 private:
+    /// Waits for Prepare's thread; true when it left a context to take over.
+    bool TakePrepared(int width, int height);
+
     std::unique_ptr<OffscreenContext> _context;
+    std::thread _preparing;
+    std::string _prepareFailure;
+    int _preparedWidth = 0, _preparedHeight = 0;
     std::unique_ptr<Renderer> _renderer;
     std::string _dir;
     int _every = 1;
