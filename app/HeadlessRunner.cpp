@@ -100,7 +100,7 @@ int RunHeadless(const AppOptions& options) {
             Camera::SyncAudioListener();
             Audio::EndFrame(dt);
         }
-        if (capturing) capture.AfterFrame(scene);
+        if (capturing && !capture.AfterFrame(scene)) return 1;
         recorder.AfterFrame(scene);
         if (replayer && !replayer->AfterFrame(scene, !rerecord)) {
             std::fprintf(stderr, "replay: %s: %s\n", options.replayFile.c_str(), replayer->mismatch().c_str());

@@ -16,15 +16,16 @@ public:
     ~HeadlessCapture();
 
     /// Starts making the GL context on a thread of its own, so that it is
-    /// made while the game boots (loading the GL driver is a good part of a
-    /// headless start); Open takes it over.
+    /// made while the game boots and plays its first step (loading the GL
+    /// driver is a good part of a headless start).
     void Prepare(int width, int height);
-    /// Creates the directory and the GL context (or takes over the one
-    /// Prepare made, waiting for it); false with a log line when either is
-    /// impossible.
+    /// Creates the directory and the GL context, or leaves the one Prepare is
+    /// making to be taken over when the first frame is drawn; false with a
+    /// log line when either is impossible.
     bool Open(const std::string& dir, int every, int width, int height);
-    /// Call after each scene step; writes a frame when one is due.
-    void AfterFrame(const Scene& scene);
+    /// Call after each scene step; writes a frame when one is due. False,
+    /// with a log line, when the prepared context turned out impossible.
+    bool AfterFrame(const Scene& scene);
     /// Renders the scene now and writes it to path.
     bool WriteFrame(const Scene& scene, const std::string& path);
     /// Waits until every frame asked for is in its file; false when any
@@ -35,8 +36,9 @@ public:
     const OffscreenContext* context() const { return _context.get(); }
 
 private:
-    /// Waits for Prepare's thread; true when it left a context to take over.
-    bool TakePrepared(int width, int height);
+    /// Takes over the context Prepare made (waiting for it) and readies the
+    /// renderer; true when there is one to draw with.
+    bool Ready();
 
     std::unique_ptr<OffscreenContext> _context;
     std::thread _preparing;
@@ -45,5 +47,6 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::string _dir;
     int _every = 1;
+    bool _open = false;
     int _written = 0;
 };
