@@ -21,6 +21,9 @@
 
 namespace {
 
+// a phone screen held upright
+constexpr int kCaptureWidth = 390, kCaptureHeight = 844;
+
 /// The data directory of a run, put back when the run ends.
 struct DataDirScope {
     std::string previous = PersistentData::path();
@@ -68,6 +71,8 @@ int RunHeadless(const AppOptions& options) {
 
     Scene scene(Scene::Kind::Live);
     const bool capturing = !options.captureDir.empty();
+    HeadlessCapture capture;
+    if (capturing) capture.Prepare(kCaptureWidth, kCaptureHeight);  // the GL driver loads while the game boots
     if (!BootGameScene(scene, options)) return 1;
     // --audio-wav: the game's sound into a file, in game time; else silent
     RecordedSound sound;
@@ -79,8 +84,7 @@ int RunHeadless(const AppOptions& options) {
         sound.previous = Audio::SetBackend(std::move(wav));
         sound.installed = true;
     }
-    HeadlessCapture capture;
-    if (capturing && !capture.Open(options.captureDir, options.captureEvery, 390, 844)) return 1;
+    if (capturing && !capture.Open(options.captureDir, options.captureEvery, kCaptureWidth, kCaptureHeight)) return 1;
     AutoplayBot bot(options.botSkill);
     const bool autoplay = options.autoplay && !options.demo && !options.vfxGallery && !options.roster && !replayer;
     RoundReport rounds;
@@ -96,7 +100,7 @@ int RunHeadless(const AppOptions& options) {
             Camera::SyncAudioListener();
             Audio::EndFrame(dt);
         }
-        if (capturing) capture.AfterFrame(scene);
+        if (capturing && !capture.AfterFrame(scene)) return 1;
         recorder.AfterFrame(scene);
         if (replayer && !replayer->AfterFrame(scene, !rerecord)) {
             std::fprintf(stderr, "replay: %s: %s\n", options.replayFile.c_str(), replayer->mismatch().c_str());

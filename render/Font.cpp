@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <cmath>
 #include <map>
 
@@ -73,100 +72,192 @@ int Font::NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+namespace {
+
+/// A font file's bytes, read once for all its bake sizes (they live as long
+/// as the program: a handful of system fonts at most).
+std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> read;
+    auto it = read.find(path);
+    if (it != read.end()) return it->second;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamoff size = in.tellg();
+    auto bytes = std::make_shared<std::vector<unsigned char>>(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes->empty() && !in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+    read.emplace(path, bytes);
+    return bytes;
+}
+
+// The codepoints an atlas holds: Latin-1 and common punctuation, arrows and marks.
+constexpr int kRanges[][2] = {{32, 127}, {160, 256}, {0x2010, 0x2028}, {0x20AC, 0x20AD}, {0x2190, 0x2194},
+                              {0x2605, 0x2606}, {0x2713, 0x2714}, {0xFFFD, 0xFFFE}};
+// Clear texels left and above each glyph, so linear sampling never reaches a neighbour.
+constexpr int kPadding = 2;
+
+/// A glyph's place in the atlas: its rectangle with the padding at its left
+/// and top (atlas rows top down).
+struct Spot {
+    int codepoint = 0;
+    int glyph = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// Places every codepoint of kRanges in rows across a width×height atlas,
+/// in order; false when they do not all fit. A missing codepoint after the
+/// first takes no room (the first stands for all of them).
+bool PlaceGlyphs(const stbtt_fontinfo& info, float scale, int width, int height, std::vector<Spot>& spots) {
+    spots.clear();
+    int x = 0, y = 0, bottom = 0;
+    bool missingPlaced = false;
+    for (const auto& range : kRanges)
+        for (int cp = range[0]; cp < range[1]; ++cp) {
+            Spot s;
+            s.codepoint = cp;
+            s.glyph = stbtt_FindGlyphIndex(&info, cp);
+            if (s.glyph != 0 || !missingPlaced) {
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                stbtt_GetGlyphBitmapBox(&info, s.glyph, scale, scale, &x0, &y0, &x1, &y1);
+                s.w = x1 - x0 + kPadding;
+                s.h = y1 - y0 + kPadding;
+                missingPlaced = missingPlaced || s.glyph == 0;
+            }
+            if (x + s.w > width - kPadding) {
+                x = 0;
+                y = bottom;
+            }
+            if (y + s.h > height - kPadding) return false;
+            s.x = x;
+            s.y = y;
+            x += s.w;
+            bottom = std::max(bottom, y + s.h);
+            spots.push_back(s);
+        }
+    return true;
+}
+
+}  // namespace
+
+/// What draws glyphs into the atlas the first time they are drawn: the
+/// font's parsed file and each glyph's place.
+struct Font::Baking {
+    std::shared_ptr<const std::vector<unsigned char>> ttf;
+    stbtt_fontinfo info{};
+    float scale = 1.0f;
+    std::vector<Spot> spots;  // one per entry of _glyphs
+    std::vector<bool> drawn;
+    std::vector<unsigned char> scratch;
+};
+
+Font::Font() = default;
+Font::~Font() = default;
+
 std::shared_ptr<Font> Font::Load(const std::string& path, float bakePixelHeight) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::shared_ptr<const std::vector<unsigned char>> ttf = ReadFontFile(path);
+    if (!ttf) {
         Debug::Log(Format("Font {0} not loaded: cannot open the file", path));
         return nullptr;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
+    auto baking = std::make_unique<Baking>();
+    baking->ttf = ttf;
+    stbtt_fontinfo& info = baking->info;
     // stb_truetype trusts its input: check the header before it reads tables
-    const int offset = ttf.size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
-    if (offset < 0 || static_cast<size_t>(offset) + 12 > ttf.size() || !stbtt_InitFont(&info, ttf.data(), offset)) {
+    const int offset = ttf->size() >= 12 ? stbtt_GetFontOffsetForIndex(ttf->data(), 0) : -1;
+    if (offset < 0 || static_cast<size_t>(offset) + 12 > ttf->size() || !stbtt_InitFont(&info, ttf->data(), offset)) {
         Debug::Log(Format("Font {0} not loaded: not a TrueType font", path));
         return nullptr;
     }
     auto font = std::make_shared<Font>();
     font->_path = path;
     font->_bakeSize = std::clamp(bakePixelHeight, 8.0f, 192.0f);
+    const float scale = stbtt_ScaleForPixelHeight(&info, font->_bakeSize);
+    baking->scale = scale;
 
-    const int ranges[][2] = {{32, 127}, {160, 256}, {0x2010, 0x2028}, {0x20AC, 0x20AD}, {0x2190, 0x2194},
-                             {0x2605, 0x2606}, {0x2713, 0x2714}, {0xFFFD, 0xFFFE}};
-    std::vector<stbtt_pack_range> packRanges;
-    std::vector<std::vector<stbtt_packedchar>> packed;
-    for (auto& r : ranges) packed.emplace_back(r[1] - r[0]);
-    for (size_t k = 0; k < packed.size(); ++k) {
-        stbtt_pack_range pr{};
-        pr.font_size = font->_bakeSize;
-        pr.first_unicode_codepoint_in_range = ranges[k][0];
-        pr.num_chars = ranges[k][1] - ranges[k][0];
-        pr.chardata_for_range = packed[k].data();
-        packRanges.push_back(pr);
-    }
-    // the smallest square atlas that holds every glyph at this size
+    // the smallest square atlas that holds every glyph at this size (the
+    // glyphs themselves are drawn into it when first drawn)
+    std::vector<Spot> all;
     int W = 128, H = 128;
-    std::vector<unsigned char> alpha;
-    for (bool packedAll = false; !packedAll;) {
+    for (bool placedAll = false; !placedAll;) {
         W *= 2;
         H *= 2;
-        alpha.assign(static_cast<size_t>(W) * H, 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), W, H, 0, 2, nullptr)) {
-            Debug::Log(Format("Font {0} not loaded: cannot pack the atlas", path));
-            return nullptr;
-        }
-        packedAll = stbtt_PackFontRanges(&pc, ttf.data(), 0, packRanges.data(), static_cast<int>(packRanges.size())) != 0;
-        stbtt_PackEnd(&pc);
+        placedAll = PlaceGlyphs(info, scale, W, H, all);
         if (W >= 4096) break;  // keep what fitted
     }
-    float scale = stbtt_ScaleForPixelHeight(&info, font->_bakeSize);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     font->_ascent = ascent * scale / font->_bakeSize;
     font->_descent = -descent * scale / font->_bakeSize;
     font->_lineGap = (ascent - descent + gap) * scale / font->_bakeSize;
 
-    for (size_t k = 0; k < packed.size(); ++k) {
-        for (int i = 0; i < packRanges[k].num_chars; ++i) {
-            const stbtt_packedchar& pch = packed[k][i];
-            int cp = ranges[k][0] + i;
-            if (stbtt_FindGlyphIndex(&info, cp) == 0 && cp != 32) continue;
-            Glyph g;
-            g.codepoint = cp;
-            // atlas rows are flipped below so that v grows upward
-            g.u0 = pch.x0 / float(W);
-            g.u1 = pch.x1 / float(W);
-            g.v0 = 1.0f - pch.y1 / float(H);
-            g.v1 = 1.0f - pch.y0 / float(H);
-            g.x0 = pch.xoff;
-            g.x1 = pch.xoff2;
-            g.y0 = -pch.yoff2;
-            g.y1 = -pch.yoff;
-            g.advance = pch.xadvance;
-            font->_glyphs.push_back(g);
-        }
+    // codepoints come in rising order: the table stays sorted
+    for (const Spot& s : all) {
+        if (s.glyph == 0 && s.codepoint != 32) continue;
+        int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphHMetrics(&info, s.glyph, &advance, &lsb);
+        stbtt_GetGlyphBitmapBox(&info, s.glyph, scale, scale, &x0, &y0, &x1, &y1);
+        // the picture starts past the padding; atlas rows are flipped below so that v grows upward
+        const int left = s.x + kPadding, top = s.y + kPadding;
+        Glyph g;
+        g.codepoint = s.codepoint;
+        g.u0 = left / float(W);
+        g.u1 = (s.x + s.w) / float(W);
+        g.v0 = 1.0f - (s.y + s.h) / float(H);
+        g.v1 = 1.0f - top / float(H);
+        g.x0 = static_cast<float>(x0);
+        g.x1 = static_cast<float>(x0 + s.w - kPadding);
+        g.y0 = -static_cast<float>(y0 + s.h - kPadding);
+        g.y1 = -static_cast<float>(y0);
+        g.advance = scale * advance;
+        font->_glyphs.push_back(g);
+        baking->spots.push_back(s);
     }
-    std::sort(font->_glyphs.begin(), font->_glyphs.end(),
-              [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
+    baking->drawn.assign(font->_glyphs.size(), false);
     font->_missing = font->GetGlyph('?');
 
-    auto tex = std::make_shared<Texture2D>("FontAtlas", W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            uint8_t* p = &tex->pixels[(static_cast<size_t>(H - 1 - y) * W + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = alpha[static_cast<size_t>(y) * W + x];
-        }
+    auto tex = std::make_shared<Texture2D>("FontAtlas", W, H);  // white,
+    for (size_t i = 3; i < tex->pixels.size(); i += 4) tex->pixels[i] = 0;  // clear
     font->_atlas = tex;
+    font->_baking = std::move(baking);
     return font;
 }
 
-const Font::Glyph& Font::GetGlyph(int codepoint) const {
+const Font::Glyph& Font::DrawnGlyph(int codepoint) const {
+    size_t i = IndexOf(codepoint);
+    if (i == _glyphs.size()) i = IndexOf('?');
+    if (i == _glyphs.size()) return _missing;
+    if (_baking && !_baking->drawn[i]) {
+        _baking->drawn[i] = true;
+        const Spot& s = _baking->spots[i];
+        const int w = s.w - kPadding, h = s.h - kPadding;
+        if (w > 0 && h > 0) {
+            std::vector<unsigned char>& alpha = _baking->scratch;
+            alpha.assign(static_cast<size_t>(w) * h, 0);
+            stbtt_MakeGlyphBitmapSubpixel(&_baking->info, alpha.data(), w, h, w, _baking->scale, _baking->scale, 0, 0,
+                                          s.glyph);
+            Texture2D& tex = *_atlas;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int ax = s.x + kPadding + x, ay = s.y + kPadding + y;
+                    tex.pixels[(static_cast<size_t>(tex.height - 1 - ay) * tex.width + ax) * 4 + 3] =
+                        alpha[static_cast<size_t>(y) * w + x];
+                }
+            tex.Apply();
+        }
+    }
+    return _glyphs[i];
+}
+
+size_t Font::IndexOf(int codepoint) const {
     auto it = std::lower_bound(_glyphs.begin(), _glyphs.end(), codepoint,
                                [](const Glyph& g, int cp) { return g.codepoint < cp; });
-    if (it != _glyphs.end() && it->codepoint == codepoint) return *it;
-    return _missing;
+    if (it != _glyphs.end() && it->codepoint == codepoint) return static_cast<size_t>(it - _glyphs.begin());
+    return _glyphs.size();
+}
+
+const Font::Glyph& Font::GetGlyph(int codepoint) const {
+    const size_t i = IndexOf(codepoint);
+    return i < _glyphs.size() ? _glyphs[i] : _missing;
 }
 
 float Font::MeasureWidth(std::string_view text, float pixelSize) const {

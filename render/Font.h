@@ -6,10 +6,16 @@
 
 #include "engine/rendering/Texture2D.h"
 
-/// A TrueType font baked once into a texture atlas (Latin-1 and common
-/// punctuation), drawn at any pixel size by scaling.
+/// A TrueType font at one bake size: a texture atlas with a place for each
+/// glyph (Latin-1 and common punctuation), each glyph drawn into it the
+/// first time text shows it, drawn at any pixel size by scaling.
 class Font {
 public:
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
     struct Glyph {
         int codepoint = 0;
         // atlas rectangle in texture coordinates
@@ -42,8 +48,12 @@ public:
     float Ascent(float pixelSize) const { return pixelSize * _ascent; }
     float Descent(float pixelSize) const { return pixelSize * _descent; }
 
-    /// The glyph of a codepoint ('?' for ones the atlas lacks).
+    /// The glyph of a codepoint ('?' for ones the atlas lacks): its place and
+    /// measures, for laying text out.
     const Glyph& GetGlyph(int codepoint) const;
+    /// The same glyph with its picture in the atlas, drawn there the first
+    /// time (the atlas's version then changes): for drawing it.
+    const Glyph& DrawnGlyph(int codepoint) const;
     float bakePixelHeight() const { return _bakeSize; }
     const Texture2D& atlas() const { return *_atlas; }
     const std::string& path() const { return _path; }
@@ -52,10 +62,17 @@ public:
     static int NextCodepoint(std::string_view text, size_t& i);
 
 private:
+    struct Baking;
+    /// Index in _glyphs, or its size when the atlas lacks the codepoint.
+    size_t IndexOf(int codepoint) const;
+
     std::string _path;
     float _bakeSize = 48.0f;
     float _ascent = 0.76f, _descent = 0.24f, _lineGap = 1.17f;  // in units of the pixel size
     std::shared_ptr<Texture2D> _atlas;
     std::vector<Glyph> _glyphs;  // sorted by codepoint
     Glyph _missing;
+    // draws glyphs into the atlas on first use (behind const: the atlas
+    // is a cache of the font's pictures)
+    std::unique_ptr<Baking> _baking;
 };

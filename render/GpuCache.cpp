@@ -40,12 +40,12 @@ GLuint GpuCache::Get(const Texture2D& tex) {
     if (e.name && e.version == tex.version) return e.name;
     if (!e.name) glGenTextures(1, &e.name);
     glBindTexture(GL_TEXTURE_2D, e.name);
-    const bool ok = tex.width > 0 && tex.height > 0 &&
-                    tex.pixels.size() == static_cast<size_t>(tex.width) * tex.height * 4;
+    const std::vector<uint8_t>& pixels = tex.Pixels();
+    const bool ok = tex.width > 0 && tex.height > 0 && pixels.size() == static_cast<size_t>(tex.width) * tex.height * 4;
     static const uint8_t kWhite[4] = {255, 255, 255, 255};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? tex.width : 1, ok ? tex.height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 ok ? tex.pixels.data() : kWhite);
+                 ok ? pixels.data() : kWhite);
     GLint filter = tex.filterLinear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

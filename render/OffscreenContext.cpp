@@ -30,17 +30,32 @@ void OffscreenContext::Destroy() {
     _display = nullptr;
 }
 
-bool OffscreenContext::Create(int width, int height) {
+bool OffscreenContext::Create(int width, int height, std::string* failure) {
+    const std::string problem = Make(width, height);
+    if (problem.empty()) return true;
+    if (failure) *failure = problem;
+    else Debug::Log(problem);
+    return false;
+}
+
+void OffscreenContext::Release() const {
+    if (_display) eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool OffscreenContext::MakeCurrent() const {
+    return _context && eglMakeCurrent(static_cast<EGLDisplay>(_display), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                                      static_cast<EGLContext>(_context));
+}
+
+std::string OffscreenContext::Make(int width, int height) {
     Destroy();
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        Debug::Log(Format("Offscreen target {0}x{1} refused: size out of range", width, height));
-        return false;
+        return Format("Offscreen target {0}x{1} refused: size out of range", width, height);
     }
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        Debug::Log("Offscreen rendering unavailable: EGL has no eglGetPlatformDisplayEXT");
-        return false;
+        return "Offscreen rendering unavailable: EGL has no eglGetPlatformDisplayEXT";
     }
     // The extension takes the native display as void*; EGLNativeDisplayType
     // is a pointer with Mesa but an int under Emscripten.
@@ -48,26 +63,23 @@ bool OffscreenContext::Create(int width, int height) {
                                         reinterpret_cast<void*>(EGL_DEFAULT_DISPLAY), nullptr);
     EGLint major = 0, minor = 0;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
-        Debug::Log("Offscreen rendering unavailable: no surfaceless EGL display");
-        return false;
+        return "Offscreen rendering unavailable: no surfaceless EGL display";
     }
     _display = dpy;
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(dpy, configAttribs, &config, 1, &count) || count < 1) {
-        Debug::Log("Offscreen rendering unavailable: no GLES 3 configuration");
         Destroy();
-        return false;
+        return "Offscreen rendering unavailable: no GLES 3 configuration";
     }
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext ctx = eglCreateContext(dpy, config, EGL_NO_CONTEXT, contextAttribs);
     if (ctx == EGL_NO_CONTEXT || !eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, ctx)) {
-        Debug::Log("Offscreen rendering unavailable: cannot make a GLES 3 context current");
         if (ctx != EGL_NO_CONTEXT) eglDestroyContext(dpy, ctx);
         Destroy();
-        return false;
+        return "Offscreen rendering unavailable: cannot make a GLES 3 context current";
     }
     _context = ctx;
     _width = width;
@@ -83,12 +95,11 @@ bool OffscreenContext::Create(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Debug::Log("Offscreen rendering unavailable: framebuffer incomplete");
         Destroy();
-        return false;
+        return "Offscreen rendering unavailable: framebuffer incomplete";
     }
     glViewport(0, 0, width, height);
-    return true;
+    return {};
 }
 
 void OffscreenContext::Bind() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/GL.h"
@@ -15,8 +16,14 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     /// Makes the context current with a width×height colour+depth+stencil
-    /// target bound; false with a log line when EGL or GLES is missing.
-    bool Create(int width, int height);
+    /// target bound; false with a log line when EGL or GLES is missing (or,
+    /// given failure, with the line put there instead: made off the main
+    /// thread, the caller logs it).
+    bool Create(int width, int height, std::string* failure = nullptr);
+    /// Leaves the context current on no thread (the thread that made it
+    /// hands it over), and makes it current on the calling thread.
+    void Release() const;
+    bool MakeCurrent() const;
     bool ok() const { return _fbo != 0; }
     int width() const { return _width; }
     int height() const { return _height; }
@@ -26,6 +33,7 @@ public:
     void ReadPixels(std::vector<uint8_t>& out) const;
 
 private:
+    std::string Make(int width, int height);
     void Destroy();
 
     void* _display = nullptr;

@@ -353,7 +353,7 @@ void QuadBatch::DrawTextLines(const Font& font, const std::vector<std::string_vi
         }
         for (size_t i = 0; i < line.size();) {
             int cp = Font::NextCodepoint(line, i);
-            const Font::Glyph& g = font.GetGlyph(cp);
+            const Font::Glyph& g = font.DrawnGlyph(cp);
             if (g.x1 > g.x0 && g.y1 > g.y0) {
                 const Vector2 c[4] = {{pen + g.x0 * s, base + g.y0 * s},
                                       {pen + g.x1 * s, base + g.y0 * s},

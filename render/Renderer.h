@@ -135,6 +135,10 @@ private:
     QuadBatch _overlay;
     QuadBatch _worldUI;
     UIRenderer _ui;
+    // the frame's cover (set through Render) and room to find it
+    ScreenCover _cover;
+    std::vector<Canvas*> _coverRoots;
+    std::vector<CanvasItem> _coverItems;
     const Scene* _scene = nullptr;
 
     // ---- collected frame ----

@@ -111,20 +111,28 @@ void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3
     batch.SetStencil({});
 }
 
-void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch) {
+void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch, const ScreenCover& cover) {
     _drawn = 0;
     Canvas::RootsInDrawOrder(scene, _roots);
-    for (Canvas* c : _roots)
-        if (c->isScreenSpace()) DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f);
+    bool hidden = cover.root != nullptr;  // the canvases before the cover's
+    for (Canvas* c : _roots) {
+        if (!c->isScreenSpace()) continue;
+        if (c == cover.root) {
+            hidden = false;
+            DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f, cover.item);
+        } else if (!hidden) {
+            DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f);
+        }
+    }
     batch.ClearTransform();
     batch.SetStencil({});
 }
 
 void UIRenderer::DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
-                            float pixelsPerWorldUnit) {
+                            float pixelsPerWorldUnit, size_t firstItem) {
     CollectCanvasItems(canvas, _items);
     size_t clipEnd = SIZE_MAX;  // the end of the mask the shader tests
-    for (size_t i = 0; i < _items.size(); ++i) {
+    for (size_t i = firstItem; i < _items.size(); ++i) {
         const CanvasItem& item = _items[i];
         if (i == clipEnd) {
             clipEnd = SIZE_MAX;

@@ -6,6 +6,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/ui/CanvasItems.h"
 #include "render/QuadBatch.h"
+#include "render/ScreenCover.h"
 
 class Canvas;
 class Image;
@@ -27,8 +28,9 @@ public:
     /// each canvas its distance.
     void DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3 cameraPos, Vector3 cameraForward,
                            float pixelsPerUnitAtOne);
-    /// Queues the screen-space canvases, bottom to top.
-    void DrawScreenCanvases(const Scene* scene, QuadBatch& batch);
+    /// Queues the screen-space canvases, bottom to top; from a cover on
+    /// when one hides what lies under it.
+    void DrawScreenCanvases(const Scene* scene, QuadBatch& batch, const ScreenCover& cover = {});
     /// Graphics drawn by the last call.
     int graphicsDrawn() const { return _drawn; }
 
@@ -40,7 +42,7 @@ private:
         float textPixels = 1.0f;     // screen pixels per local unit, for the font size
     };
     void DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
-                    float pixelsPerWorldUnit);
+                    float pixelsPerWorldUnit, size_t firstItem = 0);
     /// clipped: inside a mask tested by the shader (the batch's clip).
     void DrawItem(const CanvasItem& item, QuadBatch& batch, const Matrix4x4& toTarget, bool screen,
                   float pixelsPerWorldUnit, bool shapeOnly, bool clipped);

@@ -55,9 +55,12 @@ float MusicDefinition::StepSeconds() const {
     return 60.0f / beats / std::clamp(stepsPerBeat, 1, 16);
 }
 
-void MusicDefinition::OnLoaded() { Render(); }
+void MusicDefinition::OnLoaded() {
+    auto copy = std::make_shared<const MusicDefinition>(*this);  // the background reads its own copy
+    _score = Synthesised<MusicScore>::Later([copy] { return copy->Make(); });
+}
 
-void MusicDefinition::Render() {
+std::shared_ptr<const MusicScore> MusicDefinition::Make() const {
     const float step = StepSeconds();
     const int rate = std::clamp(sampleRate, 8000, AudioSynth::kSampleRate);
     const size_t trackCount = std::min(tracks.size(), kMaxTracks);
@@ -120,8 +123,7 @@ void MusicDefinition::Render() {
     score->length = static_cast<uint32_t>(steps * step * rate);
     if (score->length == 0) {
         score->Finish();
-        _score = std::move(score);
-        return;
+        return score;
     }
     // every note of the song: its track, pitch, length in steps and step
     struct Played {
@@ -224,7 +226,7 @@ void MusicDefinition::Render() {
         score->notes.push_back(out);
     }
     score->Finish();
-    _score = std::move(score);
+    return score;
 }
 
 std::vector<std::string> MusicDefinition::Check() const {

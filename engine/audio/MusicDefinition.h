@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MusicScore.h"
 #include "engine/audio/SoundLayer.h"
+#include "engine/audio/Synthesised.h"
 #include "engine/data/DataAsset.h"
 
 /// A piece of music kept as data ("Music/Road"): tracks of notes on a grid
@@ -14,8 +15,9 @@
 /// the song is its arrangement: named sections one after the other, each a
 /// number of bars in which a track plays the line the section gives it, or
 /// else its own line (a track's "." rests through a section: a break).
-/// When the asset loads, each distinct note (instrument, pitch, length) is
-/// rendered once into a MusicScore, which the mixer sequences as it plays.
+/// Each distinct note (instrument, pitch, length) is rendered once into a
+/// MusicScore, which the mixer sequences as it plays: in the background from
+/// when the asset loads, or when the score is first asked for.
 class MusicDefinition : public DataAsset {
 public:
     struct Track {
@@ -64,11 +66,12 @@ public:
     std::vector<std::string> arrangement;
 
     /// The piece, ready to play (empty without notes).
-    const MusicScore& score() const { return *_score; }
-    const std::shared_ptr<const MusicScore>& sharedScore() const { return _score; }
-    void Render();
+    const MusicScore& score() const { return *_score.Get(); }
+    const std::shared_ptr<const MusicScore>& sharedScore() const { return _score.Get(); }
+    /// Renders the piece again, now (after changing it in code).
+    void Render() { _score = Synthesised<MusicScore>(Make()); }
     /// Replaces the piece by a clip played as one loop (tests).
-    void SetClip(const AudioClip& clip) { _score = MusicScore::FromClip(clip); }
+    void SetClip(const AudioClip& clip) { _score = Synthesised<MusicScore>(MusicScore::FromClip(clip)); }
 
     void OnLoaded() override;
     std::vector<std::string> Check() const override;
@@ -79,5 +82,7 @@ public:
     static float NoteFrequency(const std::string& note);
 
 private:
-    std::shared_ptr<const MusicScore> _score = std::make_shared<const MusicScore>();
+    std::shared_ptr<const MusicScore> Make() const;
+
+    Synthesised<MusicScore> _score{std::make_shared<const MusicScore>()};
 };

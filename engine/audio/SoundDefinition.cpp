@@ -14,9 +14,12 @@ constexpr float kTailFloor = 0.002f;
 constexpr size_t kMaxLayers = 32;
 }  // namespace
 
-void SoundDefinition::OnLoaded() { Render(); }
+void SoundDefinition::OnLoaded() {
+    auto copy = std::make_shared<const SoundDefinition>(*this);  // the background reads its own copy
+    _clip = Synthesised<AudioClip>::Later([copy] { return copy->Make(); });
+}
 
-void SoundDefinition::Render() {
+std::shared_ptr<const AudioClip> SoundDefinition::Make() const {
     float seconds = 0.0f;
     for (const SoundLayer& l : layers) seconds = std::max(seconds, l.End());
     const float delay = std::clamp(echoDelay, 0.0f, 1.0f);
@@ -46,8 +49,8 @@ void SoundDefinition::Render() {
     end = std::min(out.size(), end + fadeOut);
     out.resize(end);
     for (size_t i = 0; i < std::min(fadeOut, end); ++i) out[end - 1 - i] *= static_cast<float>(i) / fadeOut;
-    std::string name = assetName();
-    _clip = std::make_shared<const AudioClip>(AudioSynth::ToClip(name.empty() ? "sound" : name, out, rate));
+    const std::string& name = assetName();
+    return std::make_shared<const AudioClip>(AudioSynth::ToClip(name.empty() ? "sound" : name, out, rate));
 }
 
 std::vector<std::string> SoundDefinition::Check() const {

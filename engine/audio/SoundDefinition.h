@@ -5,11 +5,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundLayer.h"
+#include "engine/audio/Synthesised.h"
 #include "engine/data/DataAsset.h"
 
 /// A sound kept as data ("Sounds/BowShot"): layers played together, an
-/// overall gain and an optional echo. It is rendered into its clip once,
-/// when the asset is loaded.
+/// overall gain and an optional echo. It is rendered into its clip once:
+/// in the background from when the asset is loaded, or when the clip is
+/// first asked for, whichever comes first.
 class SoundDefinition : public DataAsset {
 public:
     std::vector<SoundLayer> layers;
@@ -24,13 +26,13 @@ public:
     int sampleRate = 44100;
 
     /// The rendered sound (empty for a definition without layers).
-    const AudioClip& clip() const { return *_clip; }
+    const AudioClip& clip() const { return *_clip.Get(); }
     /// The same, for backends that keep it while it plays.
-    const std::shared_ptr<const AudioClip>& sharedClip() const { return _clip; }
-    /// Renders the layers into the clip again (after changing them in code).
-    void Render();
+    const std::shared_ptr<const AudioClip>& sharedClip() const { return _clip.Get(); }
+    /// Renders the layers into the clip again, now (after changing them in code).
+    void Render() { _clip = Synthesised<AudioClip>(Make()); }
     /// Replaces the clip by one made elsewhere (tests).
-    void SetClip(AudioClip clip) { _clip = std::make_shared<const AudioClip>(std::move(clip)); }
+    void SetClip(AudioClip clip) { _clip = Synthesised<AudioClip>(std::make_shared<const AudioClip>(std::move(clip))); }
 
     void OnLoaded() override;
     std::vector<std::string> Check() const override;
@@ -39,5 +41,7 @@ public:
     static constexpr float kMaxSeconds = 6.0f;
 
 private:
-    std::shared_ptr<const AudioClip> _clip = std::make_shared<const AudioClip>();
+    std::shared_ptr<const AudioClip> Make() const;
+
+    Synthesised<AudioClip> _clip{std::make_shared<const AudioClip>()};
 };

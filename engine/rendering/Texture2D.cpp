@@ -12,8 +12,32 @@ namespace {
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
+std::shared_ptr<Texture2D> Texture2D::Painted(std::string name, int width, int height,
+                                              std::function<void(Texture2D&)> paint) {
+    auto tex = std::make_shared<Texture2D>();
+    tex->name = std::move(name);
+    tex->width = std::max(0, width);
+    tex->height = std::max(0, height);
+    tex->_paint = std::move(paint);
+    return tex;
+}
+
+const std::vector<uint8_t>& Texture2D::Pixels() const {
+    if (_paint) {
+        // Every texture lives in a shared_ptr to a non-const Texture2D, so
+        // painting through this const view writes an object that may be written.
+        auto& self = const_cast<Texture2D&>(*this);
+        const std::function<void(Texture2D&)> paint = std::move(_paint);
+        _paint = nullptr;
+        self.pixels.assign(static_cast<size_t>(width) * height * 4, 255);
+        paint(self);
+    }
+    return pixels;
+}
+
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    Pixels();
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -23,7 +47,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 
 Color Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+    const uint8_t* p = &Pixels()[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ public:
     std::vector<uint8_t> pixels;  // width * height * 4
     /// Smooth (linear) or blocky (nearest) sampling.
     bool filterLinear = true;
+
+    /// A width×height texture whose pixels paint makes the first time they
+    /// are read or set (Pixels, GetPixel, SetPixel, the renderer's upload):
+    /// drawn icons are registered at start-up and painted when first shown.
+    static std::shared_ptr<Texture2D> Painted(std::string name, int width, int height,
+                                              std::function<void(Texture2D&)> paint);
+    /// The pixels, painted first when they are still due.
+    const std::vector<uint8_t>& Pixels() const;
+    /// False while a painted texture waits for its first use.
+    bool painted() const { return !_paint; }
 
     void SetPixel(int x, int y, Color c);
     Color GetPixel(int x, int y) const;
@@ -44,4 +55,8 @@ public:
     uint32_t version = 1;
     /// Key of the renderer's copy.
     ResourceId id;
+
+private:
+    // Runs once, on the thread that draws; empty once painted.
+    mutable std::function<void(Texture2D&)> _paint;
 };

@@ -128,15 +128,14 @@ public:
     /// A light symbol with a dark outline.
     void Symbol(const Shape& shape, Color color = kLight) { Fill(shape, color, 3.0f); }
 
-    std::shared_ptr<Texture2D> Texture(const std::string& name) const {
-        auto tex = std::make_shared<Texture2D>(name, PowerUpIcons::kSize, PowerUpIcons::kSize);
+    /// The layers into tex's pixels, unpremultiplied.
+    void WriteTo(Texture2D& tex) const {
         for (int y = 0; y < PowerUpIcons::kSize; ++y)
             for (int x = 0; x < PowerUpIcons::kSize; ++x) {
                 Color c = _pixels[static_cast<size_t>(y) * PowerUpIcons::kSize + x];
                 if (c.a > 0.0f) c = Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a);
-                tex->SetPixel(x, y, c);
+                tex.SetPixel(x, y, c);
             }
-        return tex;
     }
 
 private:
@@ -394,9 +393,12 @@ void PowerUpIcons::RegisterAll() {
     std::vector<std::shared_ptr<Texture2D>>& icons = Icons();
     if (!icons.empty()) return;
     for (int i = 1; i < kPowerUpTypeCount; ++i) {
-        Painter painter;
-        kDraw[i - 1](painter);
-        icons.push_back(painter.Texture(NameOf(static_cast<PowerUpType>(i))));
+        const Draw draw = kDraw[i - 1];
+        icons.push_back(Texture2D::Painted(NameOf(static_cast<PowerUpType>(i)), kSize, kSize, [draw](Texture2D& tex) {
+            Painter painter;
+            draw(painter);
+            painter.WriteTo(tex);
+        }));
         Texture2D::Register(icons.back());
     }
 }

@@ -6,8 +6,9 @@
 
 class Texture2D;
 
-/// The icons of the 21 power-up kinds, drawn from shapes the first time one
-/// is asked for and registered as textures named "PowerUps/<Kind>"
+/// The icons of the 21 power-up kinds, registered the first time one is
+/// asked for as textures named "PowerUps/<Kind>" and each drawn from shapes
+/// when it is first shown or read
 /// ("PowerUps/FireArrows"), so that data assets and templates name them.
 /// Each is a round badge in the kind's colour with a light symbol on it:
 /// arrow counts blue, damage and rate orange, health red and green, the
@@ -16,7 +17,7 @@ struct PowerUpIcons {
     /// Pixels per side of every icon.
     static constexpr int kSize = 128;
 
-    /// Draws and registers all icons once; later calls do nothing.
+    /// Registers all icons once (each is drawn on its first use); later calls do nothing.
     static void RegisterAll();
     /// The registered name of a kind's icon ("" for Random and values out of range).
     static std::string NameOf(PowerUpType type);

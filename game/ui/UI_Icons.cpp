@@ -80,16 +80,14 @@ public:
         return *this;
     }
 
-    std::shared_ptr<Texture2D> Texture(const char* name) const {
-        auto tex = std::make_shared<Texture2D>(name, kSize, kSize);
+    /// The layers into tex's pixels (stored unpremultiplied).
+    void WriteTo(Texture2D& tex) const {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 Color c = _pixels[static_cast<size_t>(y) * kSize + x];
-                // stored unpremultiplied
                 if (c.a > 0.0f) c = Color(c.r / c.a, c.g / c.a, c.b / c.a, c.a);
-                tex->SetPixel(x, y, c);
+                tex.SetPixel(x, y, c);
             }
-        return tex;
     }
 
 private:
@@ -113,19 +111,16 @@ Color Hex(unsigned rgb) { return Color(((rgb >> 16) & 255) / 255.0f, ((rgb >> 8)
 
 const Color kOutline = Hex(0x3a2410);
 
-std::shared_ptr<Texture2D> Coin() {
+void Coin(Painter& p) {
     const Vector2 c(80, 80);
-    Painter p;
     p.Fill([&](Vector2 q) { return Circle(q, c, 70); }, Hex(0xd98a0b), 6, kOutline);
     p.FillVertical([&](Vector2 q) { return Circle(q, c + Vector2(0, 4), 62); }, Hex(0xf5b51d), Hex(0xffd84a), 20, 140);
     p.Fill([&](Vector2 q) { return std::fabs(Circle(q, c + Vector2(0, 4), 44)) - 5; }, Hex(0xe09a12));
     // a shine on the upper left
     p.Fill([&](Vector2 q) { return Capsule(q, {52, 110}, {64, 122}, 7); }, Color(1, 1, 1, 0.8f));
-    return p.Texture("UI/Icons/Coin");
 }
 
-std::shared_ptr<Texture2D> Chest() {
-    Painter p;
+void Chest(Painter& p) {
     auto body = [](Vector2 q) { return RoundBox(q, {80, 58}, {66, 40}, 10); };
     auto lid = [](Vector2 q) { return RoundBox(q, {80, 112}, {70, 26}, 18); };
     p.Fill(body, Hex(0x8a4b1f), 6, kOutline);
@@ -138,12 +133,10 @@ std::shared_ptr<Texture2D> Chest() {
     }
     p.Fill([](Vector2 q) { return RoundBox(q, {80, 88}, {16, 20}, 5); }, Hex(0xffd84a), 4, kOutline);
     p.Fill([](Vector2 q) { return Capsule(q, {80, 86}, {80, 78}, 3.5f); }, kOutline);
-    return p.Texture("UI/Icons/Chest");
 }
 
 /// A skull's shapes, optionally with horns.
-std::shared_ptr<Texture2D> SkullIcon(const char* name, bool horns) {
-    Painter p;
+void SkullIcon(Painter& p, bool horns) {
     const Color bone = Hex(0xf4efe4), dark = Hex(0x2b1a14);
     if (horns) {
         const Color horn = Hex(0xd9442c);
@@ -160,27 +153,21 @@ std::shared_ptr<Texture2D> SkullIcon(const char* name, bool horns) {
     p.Fill([](Vector2 q) { return Circle(q, {102, 86}, 15); }, dark);
     p.Fill([](Vector2 q) { return Polygon(q, {{80, 72}, {72, 58}, {88, 58}}); }, dark);
     for (float x : {66.0f, 80.0f, 94.0f}) p.Fill([=](Vector2 q) { return Capsule(q, {x, 28}, {x, 40}, 3); }, dark);
-    return p.Texture(name);
 }
 
-std::shared_ptr<Texture2D> Star() {
-    Painter p;
+void Star(Painter& p) {
     auto star = StarPoints({80, 76}, 74, 32);
     p.Fill([&](Vector2 q) { return Polygon(q, star) + 2; }, Hex(0xf5a911), 7, kOutline);
     auto inner = StarPoints({80, 76}, 54, 24);
     p.FillVertical([&](Vector2 q) { return Polygon(q, inner); }, Hex(0xffc928), Hex(0xffe680), 20, 140);
-    return p.Texture("UI/Icons/Star");
 }
 
-std::shared_ptr<Texture2D> Arrow() {
-    Painter p;
+void Arrow(Painter& p) {
     std::vector<Vector2> arrow = {{80, 148}, {142, 84}, {104, 84}, {104, 14}, {56, 14}, {56, 84}, {18, 84}};
     p.Fill([&](Vector2 q) { return Polygon(q, arrow) + 4; }, Color(1, 1, 1, 1), 6, Hex(0x1d5e1a));
-    return p.Texture("UI/Icons/Arrow");
 }
 
-std::shared_ptr<Texture2D> Hand() {
-    Painter p;
+void Hand(Painter& p) {
     const Color skin = Hex(0xffffff), line = Hex(0x23303a);
     auto hand = [](Vector2 q) {
         float finger = Capsule(q, {70, 132}, {70, 80}, 14);
@@ -190,24 +177,19 @@ std::shared_ptr<Texture2D> Hand() {
         return std::min(std::min(finger, palm), std::min(thumb, knuckles));
     };
     p.Fill(hand, skin, 7, line);
-    return p.Texture("UI/Icons/Hand");
 }
 
-std::shared_ptr<Texture2D> Bolt() {
-    Painter p;
+void Bolt(Painter& p) {
     std::vector<Vector2> bolt = {{96, 152}, {36, 76}, {76, 76}, {60, 8}, {126, 92}, {86, 92}};
     p.Fill([&](Vector2 q) { return Polygon(q, bolt) + 2; }, Hex(0xffd12a), 6, kOutline);
-    return p.Texture("UI/Icons/Bolt");
 }
 
 /// A phone held upright: a rounded body outline with its screen and a button.
-std::shared_ptr<Texture2D> Phone() {
-    Painter p;
+void Phone(Painter& p) {
     const Vector2 c(80, 80);
     p.Fill([&](Vector2 q) { return RoundBox(q, c, Vector2(46, 72), 14); }, Hex(0xffffff), 6, kOutline);
     p.Fill([&](Vector2 q) { return RoundBox(q, c + Vector2(0, 6), Vector2(36, 52), 6); }, Hex(0x3a8dff));
     p.Fill([&](Vector2 q) { return Circle(q, c - Vector2(0, 60), 6); }, Hex(0x1f2a44));
-    return p.Texture("UI/Icons/Phone");
 }
 
 /// White, opaque at the top edge and clear at the bottom (a smooth step):
@@ -223,13 +205,37 @@ std::shared_ptr<Texture2D> TopShade() {
     return tex;
 }
 
+struct Icon {
+    const char* name;
+    void (*draw)(Painter&);
+};
+
+const Icon kIcons[] = {
+    {"UI/Icons/Coin", Coin},
+    {"UI/Icons/Chest", Chest},
+    {"UI/Icons/Boss", [](Painter& p) { SkullIcon(p, true); }},
+    {"UI/Icons/Skull", [](Painter& p) { SkullIcon(p, false); }},
+    {"UI/Icons/Star", Star},
+    {"UI/Icons/Arrow", Arrow},
+    {"UI/Icons/Hand", Hand},
+    {"UI/Icons/Bolt", Bolt},
+    {"UI/Icons/Phone", Phone},
+};
+
 const bool kRegistered = (UI_Icons::RegisterAll(), true);
 
 }  // namespace
 
 void UI_Icons::RegisterAll() {
     // one canvas unit per texture pixel: an image sized 160 shows an icon at its own size
-    for (auto tex : {Coin(), Chest(), SkullIcon("UI/Icons/Boss", true), SkullIcon("UI/Icons/Skull", false), Star(),
-                     Arrow(), Hand(), Bolt(), Phone(), TopShade()})
+    for (const Icon& icon : kIcons) {
+        auto tex = Texture2D::Painted(icon.name, kSize, kSize, [draw = icon.draw](Texture2D& t) {
+            Painter p;
+            draw(p);
+            p.WriteTo(t);
+        });
         Sprite::Register(Sprite::Create(tex->name, tex));
+    }
+    auto shade = TopShade();
+    Sprite::Register(Sprite::Create(shade->name, shade));
 }

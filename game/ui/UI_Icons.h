@@ -1,7 +1,7 @@
 #pragma once
 
-/// The game's own icons, drawn from shapes when the program starts and
-/// registered as sprites, so that screens and templates name them:
+/// The game's own icons, registered as sprites when the program starts and
+/// each drawn from shapes when it is first shown, so that screens and templates name them:
 ///   "UI/Icons/Coin"   a gold coin (money counter, prices),
 ///   "UI/Icons/Chest"  a treasure chest (end of a chest level's progress bar),
 ///   "UI/Icons/Boss"   a horned skull (end of a boss level's progress bar),

@@ -14,8 +14,36 @@
 HeadlessCapture::HeadlessCapture() = default;
 
 HeadlessCapture::~HeadlessCapture() {
+    if (_preparing.joinable()) _preparing.join();
     _renderer.reset();  // GL objects go while the context is still current
     _context.reset();
+}
+
+void HeadlessCapture::Prepare(int width, int height) {
+    if (_preparing.joinable() || _context) return;
+    _preparedWidth = width;
+    _preparedHeight = height;
+    _context = std::make_unique<OffscreenContext>();
+    // The thread owns _context and _prepareFailure until it is joined.
+    _preparing = std::thread([this, width, height] {
+        if (_context->Create(width, height, &_prepareFailure)) _context->Release();
+    });
+}
+
+bool HeadlessCapture::Ready() {
+    if (!_preparing.joinable()) return _renderer != nullptr;
+    _preparing.join();
+    if (!_prepareFailure.empty()) Debug::Log(_prepareFailure);
+    if (!_context->ok() || !_context->MakeCurrent()) {
+        _context.reset();
+        return false;
+    }
+    _renderer = std::make_unique<Renderer>();
+    if (!_renderer->Init()) {
+        _renderer.reset();
+        return false;
+    }
+    return true;
 }
 
 bool HeadlessCapture::Open(const std::string& dir, int every, int width, int height) {
@@ -27,17 +55,23 @@ bool HeadlessCapture::Open(const std::string& dir, int every, int width, int hei
     }
     _dir = dir;
     _every = every > 0 ? every : 1;
+    Screen::width = width;
+    Screen::height = height;
+    _open = true;
+    // a context Prepare is making is waited for when the first frame is drawn
+    if (_preparing.joinable() && width == _preparedWidth && height == _preparedHeight) return true;
+    if (_preparing.joinable()) {
+        _preparing.join();
+        _context.reset();
+    }
     _context = std::make_unique<OffscreenContext>();
     if (!_context->Create(width, height)) return false;
     _renderer = std::make_unique<Renderer>();
-    if (!_renderer->Init()) return false;
-    Screen::width = width;
-    Screen::height = height;
-    return true;
+    return _renderer->Init();
 }
 
 bool HeadlessCapture::WriteFrame(const Scene& scene, const std::string& path) {
-    if (!_renderer || !_context) return false;
+    if (!_open || !Ready()) return false;
     _context->Bind();
     _renderer->Render(&scene, _context->width(), _context->height());
     ImageData img;
@@ -51,9 +85,11 @@ bool HeadlessCapture::WriteFrame(const Scene& scene, const std::string& path) {
 
 bool HeadlessCapture::Finish() { return true; }
 
-void HeadlessCapture::AfterFrame(const Scene& scene) {
-    if (!_renderer || Time::frameCount % _every != 0) return;
+bool HeadlessCapture::AfterFrame(const Scene& scene) {
+    if (!_open || Time::frameCount % _every != 0) return true;
+    if (!Ready()) return false;
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%06d.png", Time::frameCount);
     WriteFrame(scene, _dir + "/" + name);
+    return true;
 }

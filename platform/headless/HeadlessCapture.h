@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 
 class OffscreenContext;
 class Renderer;
@@ -14,11 +15,17 @@ public:
     HeadlessCapture();
     ~HeadlessCapture();
 
-    /// Creates the directory and the GL context; false with a log line
-    /// when either is impossible.
+    /// Starts making the GL context on a thread of its own, so that it is
+    /// made while the game boots and plays its first step (loading the GL
+    /// driver is a good part of a headless start).
+    void Prepare(int width, int height);
+    /// Creates the directory and the GL context, or leaves the one Prepare is
+    /// making to be taken over when the first frame is drawn; false with a
+    /// log line when either is impossible.
     bool Open(const std::string& dir, int every, int width, int height);
-    /// Call after each scene step; writes a frame when one is due.
-    void AfterFrame(const Scene& scene);
+    /// Call after each scene step; writes a frame when one is due. False,
+    /// with a log line, when the prepared context turned out impossible.
+    bool AfterFrame(const Scene& scene);
     /// Renders the scene now and writes it to path.
     bool WriteFrame(const Scene& scene, const std::string& path);
     /// Waits until every frame asked for is in its file; false when any
@@ -29,9 +36,17 @@ public:
     const OffscreenContext* context() const { return _context.get(); }
 
 private:
+    /// Takes over the context Prepare made (waiting for it) and readies the
+    /// renderer; true when there is one to draw with.
+    bool Ready();
+
     std::unique_ptr<OffscreenContext> _context;
+    std::thread _preparing;
+    std::string _prepareFailure;
+    int _preparedWidth = 0, _preparedHeight = 0;
     std::unique_ptr<Renderer> _renderer;
     std::string _dir;
     int _every = 1;
+    bool _open = false;
     int _written = 0;
 };

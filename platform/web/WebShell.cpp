@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Background.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -305,6 +306,9 @@ void Frame() {
         s.firstFrameShown = true;
         fw_web_first_frame();
     }
+    // the page has no worker thread: sounds still to be made are made here,
+    // one a frame, unless a cue asked for one first
+    Background::RunQueued(1);
     if (s.settings.afterFrame) s.settings.afterFrame();
     if (Application::isQuitting) {
         emscripten_cancel_main_loop();

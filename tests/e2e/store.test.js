@@ -38,7 +38,10 @@ test('a store whose load stops at a broken entry keeps its progress: the game pl
   const seen = h.watch(page);
   await playerWithProgress(page);
 
-  // an entry the load cannot turn into a file, sorted before the progress file: the load stops there
+  // an entry the load cannot turn into a file, sorted before the progress file: the load stops there.
+  // It turns up between two visits: the visit before ends without copying the store once more (a
+  // page the browser closes at once), else its copy as it goes would delete the entry again.
+  await page.evaluate(() => { Module.fwStorage.trusted = false; });
   await h.storedEntry(page, 'put', '/data/broken', { mode: 33188, contents: 42 });
   await page.reload();
   const s = await h.waitForState(page, (st) => st.frame > 0 && st.screen === 'start' && !st.transition,

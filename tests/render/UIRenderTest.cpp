@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -149,6 +151,52 @@ TEST_F(UIRenderTest, WorldSpaceCanvasHidesBehindWhatStandsInFrontOfIt) {
     Vector3 left = cam->GetComponent<Camera>()->WorldToScreenPoint(Vector3(-1.5f, 0, 0));
     EXPECT_TRUE(Near(At(img, int(right.x), int(right.y)), Color::red()));
     EXPECT_TRUE(Near(At(img, int(left.x), int(left.y)), Color::blue()));
+}
+
+// A plain opaque colour over the whole screen (the cover at start and
+// between levels) hides the world and every item under it, which are then
+// not drawn; what lies above it is. Anything short of that draws the world.
+TEST_F(UIRenderTest, AnOpaqueScreenCoverLeavesWhatItHidesUndrawn) {
+    GameObject* cam = Create("cam");
+    cam->transform()->SetPosition(Vector3(0, 0, -5));
+    cam->AddComponent<Camera>();
+    auto* wall = Create("wall")->AddComponent<MeshRenderer>();
+    wall->material.color = Color::blue();
+    wall->material.unlit = true;
+    Canvas* canvas = MakeCanvas(*scene);
+    AddImage(Square("under", canvas->transform(), 0, 0, 60), Color::green());
+    RectTransform* holder = Stretched("holder", canvas->transform());
+    RectTransform* coverRect = Stretched("cover", holder->transform());
+    Image* cover = AddImage(coverRect, Color(0.2f, 0.3f, 0.5f, 1.0f));
+    AddImage(Square("above", canvas->transform(), 120, 250, 40), Color::red());
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"opaque colour", [] {}, true},
+        {"half clear", [&] { cover->color.a = 0.5f; }, false},
+        {"group not quite opaque", [&] { holder->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.99f; }, false},
+        {"a picture", [&] { cover->sprite = Sprite::Find("UI/Circle"); }, false},
+        {"inside a mask", [&] { AddImage(holder, Color::white())->gameObject()->AddComponent<Mask>(); }, false},
+        {"two pixels short of the top", [&] { coverRect->sizeDelta.y = -2 * kUnit; coverRect->anchoredPosition.y = -kUnit; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        StepFrames(1);
+        const ImageData img = Render();
+        if (c.hides) {
+            EXPECT_EQ(renderer().stats().meshInstances, 0);
+            for (auto [x, y] : {std::pair{90, 160}, {10, 10}, {170, 310}})
+                EXPECT_TRUE(Near(At(img, x, y), cover->color)) << x << "," << y;
+            EXPECT_TRUE(Near(At(img, 140, 270), Color::red()));
+        } else {
+            EXPECT_EQ(renderer().stats().meshInstances, 1);
+        }
+    }
 }
 
 TEST_F(UIRenderTest, SlicedImageKeepsItsCornersAtAnySize) {
