@@ -80,8 +80,11 @@ bool InsideMask() {
     return SampleAt(vClipSlot, uv).a >= uMaskAlpha;
 }
 void main() {
-    // a mask carried by the vertices: shown on one side of it only
-    if (vClipShow != 0 && InsideMask() != (vClipShow == 1)) discard;
+    // a mask carried by the vertices: shown on one side of it only (a branch
+    // of its own, so that what no mask clips skips the mask's test)
+    if (vClipShow != 0) {
+        if (InsideMask() != (vClipShow == 1)) discard;
+    }
     oColor = SampleAt(vSlot, vUV) * vColor;
     // masks mark the stencil only where they are visible
     if (oColor.a < uAlphaClip) discard;

@@ -48,7 +48,8 @@ private:
                   float pixelsPerWorldUnit, bool shapeOnly, bool clipped);
     /// The item's rectangle and space as it is drawn through toTarget:
     /// straight in pixels where it stands axis-aligned on the screen, else
-    /// in its own units (pixelTransform false: the batch needs toTarget).
+    /// in its own units (Space::pixels false: the batch draws it through
+    /// toTarget).
     static Space Place(const CanvasItem& item, const Matrix4x4& toTarget, bool screen, float pixelsPerWorldUnit,
                        ScreenRect& rect);
     /// The index of the end of the mask begun at _items[begin] when the
