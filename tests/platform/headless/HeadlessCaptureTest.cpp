@@ -40,7 +40,8 @@ TEST_F(HeadlessCaptureTest, AContextMadeWhileTheSceneIsBuiltDrawsTheSameFrames) 
     std::vector<uint8_t> first;
     for (const Case& c : {Case{"opened", 0, 0}, Case{"prepared", 64, 96}, Case{"prepared_other_size", 32, 32}}) {
         SCOPED_TRACE(c.name);
-        const std::string dir = FreshDir("fw_capture") + "/" + c.name;  // made as needed
+        // a folder of its own: the other capture tests run beside this one
+        const std::string dir = FreshDir("fw_capture_prepared") + "/" + c.name;  // made as needed
         HeadlessCapture capture;
         if (c.preparedWidth > 0) capture.Prepare(c.preparedWidth, c.preparedHeight);
         ASSERT_TRUE(capture.Open(dir, 1, 64, 96));
