@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "engine/data/Resources.h"
@@ -64,6 +66,13 @@ void PlayFrames(Scene& scene, Bot& bot, int frames) {
         bot.BeforeFrame(scene);
         scene.Step(kGameFrame);
     }
+}
+
+/// BootGame, with the benchmark skipped when the scene cannot be booted.
+inline bool BootGameOrSkip(benchmark::State& state, Scene& scene, const BenchDataDir& data) {
+    if (BootGame(scene, data)) return true;
+    state.SkipWithError("the main scene cannot be booted");
+    return false;
 }
 
 /// What the benchmark program leaves behind for the next one.

@@ -31,10 +31,7 @@ void BM_CaptureFrame(benchmark::State& state) {
     BenchDataDir data(2);
     {
         Scene scene;
-        if (!BootGame(scene, data)) {
-            state.SkipWithError("the main scene cannot be booted");
-            return;
-        }
+        if (!BootGameOrSkip(state, scene, data)) return;
         HeadlessCapture capture;
         const std::string shots = data.dir + "/shots";
         if (!capture.Open(shots, 1, 390, 844)) {

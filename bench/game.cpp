@@ -46,10 +46,7 @@ void BM_BotFrame(benchmark::State& state) {
     BenchDataDir data(2);
     {
         Scene scene;
-        if (!BootGame(scene, data)) {
-            state.SkipWithError("the main scene cannot be booted");
-            return;
-        }
+        if (!BootGameOrSkip(state, scene, data)) return;
         AutoplayBot bot;
         PlayFrames(scene, bot, BenchFrames(360));
         double botUs = 0, gameUs = 0;
@@ -87,10 +84,7 @@ void BM_GameplayFrameDrawn(benchmark::State& state) {
     }
     {
         Scene scene;
-        if (!BootGame(scene, data)) {
-            state.SkipWithError("the main scene cannot be booted");
-            return;
-        }
+        if (!BootGameOrSkip(state, scene, data)) return;
         Renderer renderer;
         if (!renderer.Init()) {
             state.SkipWithError("the renderer cannot start");

@@ -271,7 +271,7 @@ void Renderer::Collect(const Scene* scene, int width, int height) {
     if (cam && !InScene(cam, scene)) cam = nullptr;
     _haveCamera = cam != nullptr && width > 0 && height > 0;
     _clear = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
-    if (_cover.root) _haveCamera = false;  // nothing of the world shows
+    if (_covered) _haveCamera = false;  // nothing of the world shows
     if (!_haveCamera) return;
 
     const Transform* ct = cam->transform();
@@ -598,7 +598,7 @@ void Renderer::Submit() {
 void Renderer::DrawOverlay() {
     if (!_ready) return;
     if (_scene) {
-        _ui.DrawScreenCanvases(_scene, _overlay, _cover);
+        _ui.DrawScreenCanvases(_overlay);
         _stats.uiGraphics += _ui.graphicsDrawn();
     }
     Overlay::Run(_overlay, _width, _height);
@@ -614,11 +614,11 @@ void Renderer::Render(const Scene* scene, int width, int height) {
     // a screen that hides the whole picture under a plain opaque colour (the
     // cover at start and between levels) leaves the world and what lies
     // under it undrawn
-    _cover = ScreenCover::Find(scene, width, height, _coverRoots, _coverItems);
+    _covered = _ui.CollectScreenCanvases(scene, width, height);
     Collect(scene, width, height);
     Submit();
     DrawOverlay();
-    _cover = {};
+    _covered = false;
 }
 
 void Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& out) {

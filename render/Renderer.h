@@ -45,9 +45,6 @@ public:
     void Collect(const Scene* scene, int width, int height);
     /// Draws the collected lists (3D, with the world-space canvases).
     void Submit();
-    /// Draws the screen-space canvases, then runs the overlay passes and
-    /// draws their 2D quads on top.
-    void DrawOverlay();
 
     const FrameStats& stats() const { return _stats; }
     QuadBatch& overlay() { return _overlay; }
@@ -57,6 +54,10 @@ public:
     static void ReadPixels(int width, int height, std::vector<uint8_t>& out);
 
 private:
+    /// Draws the screen-space canvases Render collected, then runs the
+    /// overlay passes and draws their 2D quads on top.
+    void DrawOverlay();
+
     struct MeshInstance {
         float model[16];
         float color[4];
@@ -135,10 +136,8 @@ private:
     QuadBatch _overlay;
     QuadBatch _worldUI;
     UIRenderer _ui;
-    // the frame's cover (set through Render) and room to find it
-    ScreenCover _cover;
-    std::vector<Canvas*> _coverRoots;
-    std::vector<CanvasItem> _coverItems;
+    // a screen canvas covers this frame (set through Render)
+    bool _covered = false;
     const Scene* _scene = nullptr;
 
     // ---- collected frame ----

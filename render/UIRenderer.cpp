@@ -105,35 +105,64 @@ void UIRenderer::DrawWorldCanvases(const Scene* scene, QuadBatch& batch, Vector3
         const Matrix4x4 toWorld = c->canvasToWorld();
         float depth = Vector3::Dot(toWorld.GetPosition() - cameraPos, cameraForward);
         if (depth <= 0.0f) continue;  // behind the camera
-        DrawCanvas(*c, batch, toWorld, false, pixelsPerUnitAtOne / depth);
+        CollectCanvasItems(*c, _items);
+        DrawItems(_items, 0, batch, toWorld, false, pixelsPerUnitAtOne / depth);
     }
     batch.ClearTransform();
     batch.SetStencil({});
 }
 
-void UIRenderer::DrawScreenCanvases(const Scene* scene, QuadBatch& batch, const ScreenCover& cover) {
-    _drawn = 0;
-    Canvas::RootsInDrawOrder(scene, _roots);
-    bool hidden = cover.root != nullptr;  // the canvases before the cover's
+bool UIRenderer::CollectScreenCanvases(const Scene* scene, int width, int height) {
+    _screenCount = 0;
+    _coverCanvas = _coverItem = 0;
+    bool covered = false;
+    if (scene) Canvas::RootsInDrawOrder(scene, _roots);
+    else _roots.clear();
     for (Canvas* c : _roots) {
         if (!c->isScreenSpace()) continue;
-        if (c == cover.root) {
-            hidden = false;
-            DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f, cover.item);
-        } else if (!hidden) {
-            DrawCanvas(*c, batch, c->canvasToWorld(), true, 1.0f);
-        }
+        if (_screen.size() == _screenCount) _screen.emplace_back();
+        ScreenCanvas& sc = _screen[_screenCount++];
+        sc.toTarget = c->canvasToWorld();
+        CollectCanvasItems(*c, sc.items);
+        for (size_t i = sc.items.size(); i-- > 0;)
+            if (Covers(sc.items[i], sc.toTarget, width, height)) {
+                covered = true;
+                _coverCanvas = _screenCount - 1;
+                _coverItem = i;
+                break;
+            }
     }
+    return covered;
+}
+
+void UIRenderer::DrawScreenCanvases(QuadBatch& batch) {
+    _drawn = 0;
+    for (size_t k = _coverCanvas; k < _screenCount; ++k)
+        DrawItems(_screen[k].items, k == _coverCanvas ? _coverItem : 0, batch, _screen[k].toTarget, true, 1.0f);
     batch.ClearTransform();
     batch.SetStencil({});
 }
 
-void UIRenderer::DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix4x4& canvasToTarget, bool screen,
-                            float pixelsPerWorldUnit, size_t firstItem) {
-    CollectCanvasItems(canvas, _items);
+bool UIRenderer::Covers(const CanvasItem& item, const Matrix4x4& canvasToTarget, int width, int height) {
+    if (item.kind != CanvasItem::Kind::Draw || item.stencil != StencilCompare::Disabled || item.stencilDepth != 0)
+        return false;
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->type != Image::Type::Simple) return false;
+    const Sprite* sprite = image->sprite.get();
+    if (sprite && sprite->texture && sprite->texture != Texture2D::White()) return false;
+    if (image->drawColor().a * item.alpha < 1.0f) return false;
+    ScreenRect r;
+    if (!Place(item, canvasToTarget * item.toCanvas, true, 1.0f, r).pixels) return false;  // turned or mirrored
+    // every pixel's centre inside it (a quarter pixel to spare for rounding)
+    const float spare = 0.25f;
+    return r.x <= spare && r.y <= spare && r.x + r.width >= width - spare && r.y + r.height >= height - spare;
+}
+
+void UIRenderer::DrawItems(const std::vector<CanvasItem>& items, size_t firstItem, QuadBatch& batch,
+                           const Matrix4x4& canvasToTarget, bool screen, float pixelsPerWorldUnit) {
     size_t clipEnd = SIZE_MAX;  // the end of the mask the shader tests
-    for (size_t i = firstItem; i < _items.size(); ++i) {
-        const CanvasItem& item = _items[i];
+    for (size_t i = firstItem; i < items.size(); ++i) {
+        const CanvasItem& item = items[i];
         if (i == clipEnd) {
             clipEnd = SIZE_MAX;
             batch.ClearClip();
@@ -141,7 +170,7 @@ void UIRenderer::DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix
         }
         const Matrix4x4 m = canvasToTarget * item.toCanvas;
         if (item.kind == CanvasItem::Kind::MaskBegin && clipEnd == SIZE_MAX) {
-            const size_t end = ShaderMaskEnd(i);
+            const size_t end = ShaderMaskEnd(items, i);
             if (end != SIZE_MAX && MaskShape(item, m, screen, _clip)) {
                 clipEnd = end;
                 continue;
@@ -154,11 +183,11 @@ void UIRenderer::DrawCanvas(const Canvas& canvas, QuadBatch& batch, const Matrix
     batch.ClearClip();
 }
 
-size_t UIRenderer::ShaderMaskEnd(size_t begin) const {
-    if (_items[begin].stencilDepth != 1 || !_items[begin].graphic) return SIZE_MAX;
-    for (size_t j = begin + 1; j < _items.size(); ++j) {
-        if (_items[j].kind == CanvasItem::Kind::MaskBegin) return SIZE_MAX;  // masks inside it count in the stencil
-        if (_items[j].kind == CanvasItem::Kind::MaskEnd) return j;
+size_t UIRenderer::ShaderMaskEnd(const std::vector<CanvasItem>& items, size_t begin) {
+    if (items[begin].stencilDepth != 1 || !items[begin].graphic) return SIZE_MAX;
+    for (size_t j = begin + 1; j < items.size(); ++j) {
+        if (items[j].kind == CanvasItem::Kind::MaskBegin) return SIZE_MAX;  // masks inside it count in the stencil
+        if (items[j].kind == CanvasItem::Kind::MaskEnd) return j;
     }
     return SIZE_MAX;
 }

@@ -24,7 +24,8 @@ void HeadlessCapture::Prepare(int width, int height) {
     _preparedWidth = width;
     _preparedHeight = height;
     _context = std::make_unique<OffscreenContext>();
-    // The thread owns _context and _prepareFailure until it is joined.
+    // Only the thread touches _context and _prepareFailure while it runs:
+    // Open, Ready and the destructor join it first.
     _preparing = std::thread([this, width, height] {
         if (_context->Create(width, height, &_prepareFailure)) _context->Release();
     });

@@ -45,6 +45,12 @@ protected:
         StepFrames(1);
         return ui->_gameScreen->boss();
     }
+    /// A blow of damage points to the figure (from no one).
+    static void Hurt(Character* figure, int damage) {
+        AttackData blow(figure, nullptr);
+        blow.AddDamage(DamageType::Physical, damage);
+        figure->characterData()->Damage(blow);
+    }
     /// Taps the middle of the named object of the GameUI tree.
     void Tap(const char* path) { TapOn(ui->transform(), path); }
     bool Shown(Behaviour* b) const { return b && b->gameObject()->activeInHierarchy(); }
@@ -278,9 +284,7 @@ TEST_F(MainSceneUITest, WinScreenHoldsBackForABeatAfterTheBossFalls) {
     Character* boss = StartTheBossFightOfLevel3();
     ASSERT_NE(boss, nullptr);
     CharacterData* data = boss->characterData();
-    AttackData blow(boss, nullptr);
-    blow.AddDamage(DamageType::Physical, static_cast<int>(data->health()) + 1);
-    data->Damage(blow);
+    Hurt(boss, static_cast<int>(data->health()) + 1);
     StepFrames(1);
     UI_WinScreen* win = ui->_winScreen.Get();
     ASSERT_TRUE(Shown(win));
@@ -307,9 +311,7 @@ TEST_F(MainSceneUITest, LoseScreenInTheBossFightTellsTheBossesHealthLeft) {
     Character* boss = StartTheBossFightOfLevel3();
     ASSERT_NE(boss, nullptr);
     CharacterData* data = boss->characterData();
-    AttackData hit(boss, nullptr);
-    hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health * 0.653f));
-    data->Damage(hit);
+    Hurt(boss, static_cast<int>(data->stats.health * 0.653f));
     const float left = data->HealthFraction();
     ASSERT_GT(left, 0.34f);
     ASSERT_LT(left, 0.35f);
@@ -364,9 +366,7 @@ TEST_F(MainSceneUITest, BossBarTakesTheProgressBarsPlaceForTheFight) {
         t->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
     }
     EXPECT_LT(name[2].x, health[0].x);
-    AttackData hit(boss, nullptr);
-    hit.AddDamage(DamageType::Physical, static_cast<int>(data->stats.health / 2));
-    data->Damage(hit);
+    Hurt(boss, static_cast<int>(data->stats.health / 2));
     StepFrames(1);
     EXPECT_EQ(TextOf("GameScreen/BossBar/Health"), std::to_string(static_cast<int>(std::ceil(data->health()))));
     EXPECT_GT(screen->bossHealthFill->fillAmount, 0.5f);  // it eases down, not jumps
